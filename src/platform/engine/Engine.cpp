@@ -74,6 +74,7 @@ GameObject* Engine::NewObject(std::string name, GameObject* parent) {
 
 void Engine::Register(Component* component) {
     components_.push_back(component);
+    unstarted_.push_back(component);
     if (batchDepth_ > 0)
         pendingCreated_.push_back(component);
     else
@@ -254,13 +255,15 @@ void Engine::Step() {
 }
 
 void Engine::RunStartHooks() {
-    size_t count = components_.size();
-    for (size_t i = 0; i < count && i < components_.size(); ++i) {
-        Component* c = components_[i];
+    // Only components that have not started are visited; the list shrinks as they start.
+    size_t count = unstarted_.size();
+    for (size_t i = 0; i < count && i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i];
         if (c->started_ || !c->created_ || !c->IsActiveAndEnabled()) continue;
         c->started_ = true;
         Guard(c, "OnSceneStart", [c] { c->OnSceneStart(); });
     }
+    std::erase_if(unstarted_, [](Component* c) { return c->started_; });
 }
 
 void Engine::RunFrameHooks(float dt) {
@@ -423,7 +426,9 @@ void Engine::DestroyPending() {
             c->created_ = false;
         }
     }
-    std::erase_if(components_, [](Component* c) { return c->destroying_ || c->object_->destroying_; });
+    auto gone = [](Component* c) { return c->destroying_ || c->object_->destroying_; };
+    std::erase_if(components_, gone);
+    std::erase_if(unstarted_, gone);
     for (auto& o : objects_)
         std::erase_if(o->components_, [](const auto& c) { return c->destroying_; });
     std::erase_if(objects_, [](const auto& o) { return o->destroying_; });

@@ -157,6 +157,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    std::vector<Component*> unstarted_;
     std::vector<Component*> pendingCreated_;
     int batchDepth_ = 0;
     bool destroyPending_ = false;

@@ -1,0 +1,80 @@
+#include "main/ProgramOptions.h"
+
+#include <charconv>
+
+namespace Kestro {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+} // namespace
+
+std::string UsageText() {
+    return "usage: kestro [options]\n"
+           "  --config FILE     configuration asset to boot with (default: the built-in OstrelConfig)\n"
+           "  --data-dir DIR    app data folder (stored settings, logs)\n"
+           "  --frames N        quit after N frames\n"
+           "  --seconds S       quit after S seconds of real time\n"
+           "  --script FILE     drive the client from a script, one command per line:\n"
+           "                      wait N        let N frames pass\n"
+           "                      wait Ss       let S seconds pass (e.g. wait 1.5s)\n"
+           "                      tap PATH      tap the active object Root/Child/...\n"
+           "                      dump          print the visible object tree\n"
+           "                      print TEXT    print TEXT\n"
+           "                      quit          quit the client\n"
+           "                    blank lines and lines starting with # are skipped\n"
+           "  --help            show this text\n"
+           "Runs 60 frames per second until the client quits; exit code 0 on a clean quit.\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult result;
+    auto& o = result.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                result.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--config") {
+            if (!value(o.configFile)) return result;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return result;
+        } else if (a == "--script") {
+            if (!value(o.scriptFile)) return result;
+        } else if (a == "--frames") {
+            long long n = 0;
+            if (!value(v)) return result;
+            if (!ParseNumber(v, n) || n < 0) {
+                result.error = "--frames needs a whole number, not " + v;
+                return result;
+            }
+            o.frames = n;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!value(v)) return result;
+            if (!ParseNumber(v, s) || s < 0) {
+                result.error = "--seconds needs a number of seconds, not " + v;
+                return result;
+            }
+            o.seconds = s;
+        } else {
+            result.error = "unknown option " + a;
+            return result;
+        }
+    }
+    return result;
+}
+
+} // namespace Kestro

@@ -1,0 +1,26 @@
+#pragma once
+// The kestro program's command line.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Kestro {
+
+struct ProgramOptions {
+    std::string configFile;
+    std::string dataDir;
+    std::string scriptFile;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    bool help = false;
+};
+
+struct ParseResult {
+    ProgramOptions options;
+    std::string error; // empty when the command line was understood
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+} // namespace Kestro

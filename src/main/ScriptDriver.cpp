@@ -1,0 +1,103 @@
+#include "main/ScriptDriver.h"
+
+#include <charconv>
+#include <sstream>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/TreeDump.h"
+
+namespace Kestro {
+namespace {
+
+std::string Trim(const std::string& s) {
+    auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return {};
+    auto e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+bool ToNumber(const std::string& text, double& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && out >= 0;
+}
+
+} // namespace
+
+bool ScriptDriver::Parse(const std::string& text, ScriptDriver& out, std::string& error) {
+    std::istringstream in(text);
+    std::string raw;
+    int line = 0;
+    out = ScriptDriver{};
+    while (std::getline(in, raw)) {
+        ++line;
+        std::string l = Trim(raw);
+        if (l.empty() || l[0] == '#') continue;
+        auto space = l.find(' ');
+        std::string word = l.substr(0, space);
+        std::string rest = space == std::string::npos ? std::string{} : Trim(l.substr(space + 1));
+        Command c{Kind::Quit, rest, 0, line};
+        auto fail = [&](const std::string& why) {
+            error = "script line " + std::to_string(line) + ": " + why;
+            return false;
+        };
+        if (word == "wait") {
+            bool seconds = !rest.empty() && rest.back() == 's';
+            std::string number = seconds ? rest.substr(0, rest.size() - 1) : rest;
+            if (!ToNumber(number, c.amount)) return fail("wait needs a number of frames or seconds (wait 30, wait 1.5s)");
+            c.kind = seconds ? Kind::WaitSeconds : Kind::WaitFrames;
+        } else if (word == "tap") {
+            if (rest.empty()) return fail("tap needs an object path");
+            c.kind = Kind::Tap;
+        } else if (word == "dump") {
+            c.kind = Kind::Dump;
+        } else if (word == "print") {
+            c.kind = Kind::Print;
+        } else if (word == "quit") {
+            c.kind = Kind::Quit;
+        } else {
+            return fail("unknown command " + word);
+        }
+        out.commands_.push_back(std::move(c));
+    }
+    return true;
+}
+
+bool ScriptDriver::Advance(Platform::Engine& engine, const Output& output) {
+    if (waiting_) {
+        if (engine.FrameCount() < untilFrame_ || engine.RealTimeSinceStart() < untilSeconds_) return true;
+        waiting_ = false;
+    }
+    while (next_ < commands_.size()) {
+        const Command& c = commands_[next_++];
+        switch (c.kind) {
+        case Kind::WaitFrames:
+            waiting_ = true;
+            untilFrame_ = engine.FrameCount() + static_cast<long long>(c.amount);
+            untilSeconds_ = 0;
+            return true;
+        case Kind::WaitSeconds:
+            waiting_ = true;
+            untilFrame_ = 0;
+            untilSeconds_ = engine.RealTimeSinceStart() + c.amount;
+            return true;
+        case Kind::Tap:
+            output(Platform::Input::TapPath(engine, c.text) ? "> tap " + c.text
+                                                            : "> tap " + c.text + " (nothing to tap there)");
+            break;
+        case Kind::Dump:
+            output("> visible objects\n" + Platform::TreeDump::Visible(engine));
+            break;
+        case Kind::Print:
+            output(c.text);
+            break;
+        case Kind::Quit:
+            output("> quit");
+            engine.Quit();
+            return false;
+        }
+    }
+    return false;
+}
+
+} // namespace Kestro

@@ -1,0 +1,40 @@
+#pragma once
+// Drives the running client from a small script (see UsageText): waits, taps, tree dumps.
+// Advanced once per frame by the frame loop, on the main thread.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Platform {
+class Engine;
+}
+
+namespace Kestro {
+
+class ScriptDriver {
+public:
+    using Output = std::function<void(const std::string&)>;
+
+    // Parses the whole script first, so a mistake is reported before anything runs.
+    static bool Parse(const std::string& text, ScriptDriver& out, std::string& error);
+
+    // Runs commands until one waits or the script ends. Returns false once the script has ended.
+    bool Advance(Platform::Engine& engine, const Output& output);
+    bool Finished() const { return next_ >= commands_.size() && !waiting_; }
+
+private:
+    enum class Kind { WaitFrames, WaitSeconds, Tap, Dump, Print, Quit };
+    struct Command {
+        Kind kind;
+        std::string text;
+        double amount = 0;
+        int line = 0;
+    };
+    std::vector<Command> commands_;
+    size_t next_ = 0;
+    bool waiting_ = false;
+    long long untilFrame_ = 0;
+    double untilSeconds_ = 0;
+};
+
+} // namespace Kestro

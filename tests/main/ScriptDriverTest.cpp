@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "main/FrameLoop.h"
+#include "main/ProgramOptions.h"
+#include "main/ScriptDriver.h"
+#include "platform/engine/Input.h"
+#include "support/EngineFixture.h"
+
+using namespace Kestro;
+using namespace Platform;
+
+namespace {
+
+struct OptionCase {
+    std::vector<std::string> args;
+    std::string error; // a fragment of the error, empty for none
+};
+
+class ProgramOptionsTest : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(ProgramOptionsTest, ParsesOrExplains) {
+    auto r = ParseOptions(GetParam().args);
+    if (GetParam().error.empty())
+        EXPECT_EQ(r.error, "");
+    else
+        EXPECT_NE(r.error.find(GetParam().error), std::string::npos) << r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, ProgramOptionsTest, ::testing::Values(
+    OptionCase{{}, ""},
+    OptionCase{{"--config", "c.json", "--data-dir", "/tmp/x", "--frames", "5", "--seconds", "1.5"}, ""},
+    OptionCase{{"--frames"}, "needs a value"},
+    OptionCase{{"--frames", "-1"}, "whole number"},
+    OptionCase{{"--frames", "5x"}, "whole number"},
+    OptionCase{{"--seconds", "soon"}, "number of seconds"},
+    OptionCase{{"--what"}, "unknown option"}));
+
+TEST(ProgramOptionsValues, KeepsWhatWasGiven) {
+    auto r = ParseOptions({"--script", "s.txt", "--frames", "12", "--seconds", "2.5"});
+    EXPECT_EQ(r.options.scriptFile, "s.txt");
+    EXPECT_EQ(r.options.frames, 12);
+    EXPECT_EQ(r.options.seconds, 2.5);
+    EXPECT_TRUE(ParseOptions({"--help"}).options.help);
+}
+
+class Tappable : public Component, public TapTarget {
+public:
+    int taps = 0;
+    bool OnTap() override { return ++taps > 0; }
+};
+
+class ScriptDriverTest : public TestSupport::EngineFixture {
+protected:
+    std::vector<std::string> out;
+    ScriptDriver::Output Sink() {
+        return [this](const std::string& s) { out.push_back(s); };
+    }
+};
+
+TEST_F(ScriptDriverTest, RejectsMistakesBeforeRunning) {
+    ScriptDriver d;
+    std::string error;
+    EXPECT_FALSE(ScriptDriver::Parse("print hi\nwait soon\n", d, error));
+    EXPECT_NE(error.find("line 2"), std::string::npos);
+    EXPECT_FALSE(ScriptDriver::Parse("jump\n", d, error));
+    EXPECT_FALSE(ScriptDriver::Parse("tap\n", d, error));
+}
+
+TEST_F(ScriptDriverTest, WaitsTapsDumpsAndQuits) {
+    auto* root = GameObject::Create("Root");
+    auto* button = GameObject::Create("Play", root)->AddComponent<Tappable>();
+    ScriptDriver d;
+    std::string error;
+    ASSERT_TRUE(ScriptDriver::Parse("# comment\n\nprint hello\nwait 3\ntap Root/Play\ntap Root/Gone\ndump\nwait 0.5s\nquit\nprint never\n", d, error)) << error;
+    // Frames by hand on the manual clock, 0.125 s each.
+    long long frames = 0;
+    while (!engine.QuitRequested() && frames < 100) {
+        Frames(1, 0.125);
+        ++frames;
+        d.Advance(engine, Sink());
+    }
+    EXPECT_EQ(button->taps, 1);
+    ASSERT_EQ(out.size(), 5u);
+    EXPECT_EQ(out[0], "hello");
+    EXPECT_EQ(out[1], "> tap Root/Play");
+    EXPECT_EQ(out[2], "> tap Root/Gone (nothing to tap there)");
+    EXPECT_EQ(out[3], "> visible objects\nRoot\n  Play\n");
+    EXPECT_EQ(out[4], "> quit");
+    EXPECT_EQ(frames, 8) << "wait 3 ends on frame 4, half a second later is frame 8";
+    EXPECT_TRUE(engine.QuitRequested());
+}
+
+TEST_F(ScriptDriverTest, FrameLoopStopsAtItsFrameLimit) {
+    FrameLimits limits{7, std::nullopt, 60, false};
+    EXPECT_EQ(RunFrameLoop(engine, limits, nullptr, Sink()), 7);
+    EXPECT_EQ(engine.FrameCount(), 7);
+}
+
+} // namespace
