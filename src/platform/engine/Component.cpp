@@ -56,13 +56,25 @@ void Component::PruneRoutines() {
     std::erase_if(routines_, [](const auto& r) { return !r->IsRunning(); });
 }
 
-std::string Component::TypeName() const {
-    const char* mangled = typeid(*this).name();
+namespace {
+std::string Demangle(const std::type_info& type) {
+    const char* mangled = type.name();
     int status = 0;
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string name = status == 0 && demangled ? demangled : mangled;
     std::free(demangled);
     return name;
 }
+} // namespace
+
+std::string SimpleTypeName(const std::type_info& type) {
+    std::string name = Demangle(type);
+    // Template arguments may hold "::" too; only the outer name counts.
+    auto end = name.find('<');
+    auto cut = name.rfind("::", end);
+    return cut == std::string::npos ? name : name.substr(cut + 2);
+}
+
+std::string Component::TypeName() const { return Demangle(typeid(*this)); }
 
 } // namespace Platform

@@ -6,6 +6,7 @@
 // the end of the frame it was destroyed in.
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/Routine.h"
@@ -15,6 +16,9 @@ namespace Platform {
 
 class GameObject;
 class Engine;
+
+// A type's name without its namespaces ("AudioManager").
+std::string SimpleTypeName(const std::type_info& type);
 
 class Component {
 public:
