@@ -4,8 +4,8 @@
 // records, std::optional, std::shared_ptr, std::vector, std::map with text keys and a raw
 // nlohmann::json document.
 //
-// Writing: absent members (empty optional, null pointer) are left out; members appear in
-// declaration order.
+// Writing: absent members (empty optional, null pointer, null raw document) are left out;
+// members appear in declaration order.
 // Reading: a member is matched by its wire name exactly, then without regard to case; unknown
 // members are ignored; a missing member keeps the value the record was made with; a JSON number
 // is accepted where text is expected; a null keeps text, lists, maps and records as they were
@@ -65,10 +65,13 @@ struct IsTextMap<std::map<std::string, T, C, A>> : std::true_type {};
 
 template <class T> inline constexpr bool kAlwaysFalse = false;
 
+// A member that is left out when written.
 template <class T>
-constexpr bool IsAbsent(const T& value) {
+bool IsAbsent(const T& value) {
     if constexpr (IsOptional<T>::value || IsSharedPtr<T>::value)
         return !value;
+    else if constexpr (std::is_same_v<T, Document>)
+        return value.is_null();
     else
         return false;
 }
