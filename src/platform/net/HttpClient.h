@@ -21,6 +21,12 @@ std::string_view VerbName(HttpVerb verb);
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 struct HttpRequest {
+    HttpRequest() = default;
+    HttpRequest(HttpVerb verb, std::string url, HttpHeaders headers = {}, std::string body = {},
+                std::optional<std::chrono::milliseconds> timeout = std::nullopt)
+        : verb(verb), url(std::move(url)), headers(std::move(headers)), body(std::move(body)),
+          timeout(timeout) {}
+
     HttpVerb verb = HttpVerb::Get;
     std::string url;
     // Sent exactly as given; the client adds only what HTTP itself needs (Host, Content-Length).
