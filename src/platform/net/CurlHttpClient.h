@@ -4,7 +4,8 @@
 // a time; a completion must not destroy or shut down its own client. After Shutdown (or during
 // destruction) a Send completes at once as Cancelled, on the caller's thread.
 // Connections are kept and reused between requests to the same host. TLS peer and host
-// verification are always on.
+// verification are always on; only http and https addresses are served. Redirects are not
+// followed: a 3xx answer reaches the caller as it came.
 #include "platform/net/HttpClient.h"
 
 #include <chrono>
