@@ -1,0 +1,43 @@
+#pragma once
+// JSON text in and out for records and the other values of Codec.h.
+#include "framework/json/Codec.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Ostrel::Json {
+
+// Compact text. Text members that are not valid UTF-8 travel with replacement characters.
+template <class T>
+std::string Write(const T& value) {
+    return Encode(value).dump(-1, ' ', false, OrderedDocument::error_handler_t::replace);
+}
+
+// Parses a document; raises JsonError for text that is not JSON or nests deeper than
+// kMaxDepth.
+inline constexpr int kMaxDepth = 256;
+Document Parse(std::string_view text);
+
+template <class T>
+T FromDocument(const Document& document) {
+    T value{};
+    Decode(document, value, Detail::Path{});
+    return value;
+}
+
+template <class T>
+T Read(std::string_view text) {
+    return FromDocument<T>(Parse(text));
+}
+
+// Like Read, but text that is empty, only white space or the literal null gives no value.
+template <class T>
+std::optional<T> ReadOptional(std::string_view text) {
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return std::nullopt;
+    Document document = Parse(text);
+    if (document.is_null()) return std::nullopt;
+    return FromDocument<T>(document);
+}
+
+} // namespace Ostrel::Json

@@ -1,0 +1,155 @@
+#!/usr/bin/env node
+// The game-hub simulator: answers the routes that a test registers through /__admin/ and
+// records every other request exactly as it arrived.
+//
+//   node simulator.js --port 0 [--tls cert.pem key.pem]
+//
+// Prints "READY <port>" once it listens on 127.0.0.1.
+//
+// Admin interface (JSON):
+//   POST /__admin/routes   {method, path, status, body | json, headers, delayMs, fault}
+//                          Answers for one method and path are used in order; the last one
+//                          stays. fault: "drop" (close without answer), "truncate" (body shorter
+//                          than announced), "garbage" (not HTTP), "stall" (headers, then
+//                          nothing).
+//   GET  /__admin/requests [{method, url, path, query, headers: [[name, value]...], body,
+//                          remotePort}]
+//   POST /__admin/reset    forget routes and requests
+'use strict';
+
+const express = require('express');
+const fs = require('fs');
+const http = require('http');
+const https = require('https');
+
+function parseArgs(argv) {
+  const options = { port: 0, tls: null };
+  for (let i = 0; i < argv.length; i++) {
+    if (argv[i] === '--port') options.port = Number(argv[++i]);
+    else if (argv[i] === '--tls') options.tls = { cert: argv[++i], key: argv[++i] };
+    else throw new Error(`unknown argument ${argv[i]}`);
+  }
+  return options;
+}
+
+const routes = new Map();
+let requests = [];
+const stalled = new Set();
+
+function routeKey(method, path) {
+  return `${String(method).toUpperCase()} ${path}`;
+}
+
+function takeAnswer(method, path) {
+  const queue = routes.get(routeKey(method, path));
+  if (!queue || queue.length === 0) return null;
+  return queue.length > 1 ? queue.shift() : queue[0];
+}
+
+function bodyOf(answer) {
+  if (answer.json !== undefined) return Buffer.from(JSON.stringify(answer.json), 'utf8');
+  return Buffer.from(answer.body || '', 'utf8');
+}
+
+function answerWith(req, res, answer) {
+  const body = bodyOf(answer);
+  const headers = Object.assign({}, answer.headers || {});
+  if (answer.json !== undefined && !Object.keys(headers).some((h) => h.toLowerCase() === 'content-type')) {
+    headers['Content-Type'] = 'application/json; charset=utf-8';
+  }
+  switch (answer.fault) {
+    case 'drop':
+      req.socket.destroy();
+      return;
+    case 'garbage':
+      req.socket.end('THIS IS NOT HTTP\r\n\r\n');
+      return;
+    case 'truncate':
+      res.writeHead(answer.status || 200, Object.assign(headers, { 'Content-Length': body.length + 100 }));
+      res.write(body, () => req.socket.destroy());
+      return;
+    case 'stall':
+      res.writeHead(answer.status || 200, Object.assign(headers, { 'Content-Length': body.length + 100 }));
+      res.flushHeaders();
+      stalled.add(req.socket);
+      req.socket.on('close', () => stalled.delete(req.socket));
+      return;
+    default:
+      res.writeHead(answer.status || 200, Object.assign(headers, { 'Content-Length': body.length }));
+      res.end(body);
+  }
+}
+
+function makeApp() {
+  const app = express();
+  app.disable('x-powered-by');
+  app.disable('etag');
+
+  const admin = express.Router();
+  admin.use(express.json({ limit: '10mb' }));
+  admin.post('/routes', (req, res) => {
+    const answer = req.body || {};
+    if (!answer.method || !answer.path) {
+      res.status(400).json({ msg: 'method and path are required' });
+      return;
+    }
+    const key = routeKey(answer.method, answer.path);
+    if (!routes.has(key)) routes.set(key, []);
+    routes.get(key).push(answer);
+    res.status(204).end();
+  });
+  admin.get('/requests', (req, res) => res.json(requests));
+  admin.post('/reset', (req, res) => {
+    routes.clear();
+    requests = [];
+    for (const socket of stalled) socket.destroy();
+    stalled.clear();
+    res.status(204).end();
+  });
+  app.use('/__admin', admin);
+
+  app.use(express.raw({ type: () => true, limit: '50mb' }));
+  app.use((req, res) => {
+    const url = req.originalUrl;
+    const mark = url.indexOf('?');
+    const path = mark < 0 ? url : url.slice(0, mark);
+    const headers = [];
+    for (let i = 0; i + 1 < req.rawHeaders.length; i += 2) headers.push([req.rawHeaders[i], req.rawHeaders[i + 1]]);
+    requests.push({
+      method: req.method,
+      url,
+      path,
+      query: mark < 0 ? null : url.slice(mark + 1),
+      headers,
+      body: Buffer.isBuffer(req.body) ? req.body.toString('utf8') : '',
+      remotePort: req.socket.remotePort,
+    });
+
+    const answer = takeAnswer(req.method, path);
+    if (!answer) {
+      res.status(404).json({ msg: `no answer registered for ${req.method} ${path}` });
+      return;
+    }
+    const delay = Number(answer.delayMs) || 0;
+    if (delay > 0) setTimeout(() => answerWith(req, res, answer), delay);
+    else answerWith(req, res, answer);
+  });
+  return app;
+}
+
+function main() {
+  const options = parseArgs(process.argv.slice(2));
+  const app = makeApp();
+  const server = options.tls
+    ? https.createServer({ cert: fs.readFileSync(options.tls.cert), key: fs.readFileSync(options.tls.key) }, app)
+    : http.createServer(app);
+  // A socket.io server can attach to this same server later.
+  server.listen(options.port, '127.0.0.1', () => {
+    process.stdout.write(`READY ${server.address().port}\n`);
+  });
+  const stop = () => process.exit(0);
+  process.on('SIGTERM', stop);
+  process.on('SIGINT', stop);
+}
+
+main();

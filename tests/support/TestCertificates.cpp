@@ -1,0 +1,94 @@
+#include "support/TestCertificates.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace TestSupport {
+
+TestCertificates::TestCertificates() = default;
+
+TestCertificates::~TestCertificates() {
+    if (!dir_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+}
+
+bool TestCertificates::Run(const std::string& what, std::initializer_list<std::string> args) {
+    std::vector<std::string> argv{"openssl"};
+    argv.insert(argv.end(), args);
+    std::vector<char*> raw;
+    for (auto& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+
+    std::string log = dir_ + "/openssl.log";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = -1;
+    int spawned = posix_spawnp(&pid, "openssl", &actions, nullptr, raw.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        std::ifstream in(log);
+        std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        error_ = "openssl failed to " + what + ": " + output;
+        return false;
+    }
+    return true;
+}
+
+bool TestCertificates::MakeAuthority(const std::string& name, const std::string& cert,
+                                     const std::string& key) {
+    return Run("make " + name,
+               {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                "-nodes", "-keyout", key, "-out", cert, "-days", "2", "-subj", "/CN=" + name,
+                "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
+                "keyUsage=critical,keyCertSign,cRLSign"});
+}
+
+bool TestCertificates::Create() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kestro-certs-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        error_ = "could not make a temporary folder";
+        return false;
+    }
+    dir_ = pattern;
+    caFile_ = dir_ + "/ca.pem";
+    caKey_ = dir_ + "/ca.key";
+    otherCaFile_ = dir_ + "/other-ca.pem";
+    otherCaKey_ = dir_ + "/other-ca.key";
+    serverCert_ = dir_ + "/server.pem";
+    serverKey_ = dir_ + "/server.key";
+    std::string csr = dir_ + "/server.csr";
+    std::string extensions = dir_ + "/server.ext";
+    {
+        std::ofstream ext(extensions);
+        ext << "subjectAltName=IP:127.0.0.1,DNS:localhost\n"
+               "basicConstraints=CA:FALSE\n"
+               "keyUsage=critical,digitalSignature,keyEncipherment\n"
+               "extendedKeyUsage=serverAuth\n";
+    }
+    return MakeAuthority("Kestro Test CA", caFile_, caKey_) &&
+           MakeAuthority("Kestro Other CA", otherCaFile_, otherCaKey_) &&
+           Run("make the server request",
+               {"req", "-new", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                "-nodes", "-keyout", serverKey_, "-out", csr, "-subj", "/CN=localhost"}) &&
+           Run("sign the server certificate",
+               {"x509", "-req", "-in", csr, "-CA", caFile_, "-CAkey", caKey_, "-CAcreateserial",
+                "-out", serverCert_, "-days", "2", "-extfile", extensions});
+}
+
+} // namespace TestSupport

@@ -1,0 +1,33 @@
+#pragma once
+// Makes a throw-away certificate authority and a server certificate for 127.0.0.1 and
+// localhost with the openssl command, in a temporary folder removed on destruction.
+#include <string>
+
+namespace TestSupport {
+
+class TestCertificates {
+public:
+    TestCertificates();
+    ~TestCertificates();
+    TestCertificates(const TestCertificates&) = delete;
+    TestCertificates& operator=(const TestCertificates&) = delete;
+
+    // False (with Error() set) when openssl failed.
+    bool Create();
+
+    const std::string& CaFile() const { return caFile_; }
+    // A second authority that signed nothing here: trusting it must not trust the server.
+    const std::string& OtherCaFile() const { return otherCaFile_; }
+    const std::string& ServerCertFile() const { return serverCert_; }
+    const std::string& ServerKeyFile() const { return serverKey_; }
+    const std::string& Error() const { return error_; }
+
+private:
+    bool Run(const std::string& what, std::initializer_list<std::string> args);
+    bool MakeAuthority(const std::string& name, const std::string& cert, const std::string& key);
+
+    std::string dir_, caFile_, caKey_, otherCaFile_, otherCaKey_, serverCert_, serverKey_;
+    std::string error_;
+};
+
+} // namespace TestSupport
