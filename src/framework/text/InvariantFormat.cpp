@@ -138,17 +138,14 @@ std::optional<InvariantFormat::TimePoint> InvariantFormat::ParseRoundTrip(std::s
     }
 
     minutes offset{0};
-    if (Literal(text, pos, 'Z')) {
-    } else if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        int sign = text[pos] == '-' ? -1 : 1;
-        ++pos;
+    if (!Literal(text, pos, 'Z')) {
+        int sign = Literal(text, pos, '+') ? 1 : Literal(text, pos, '-') ? -1 : 0;
+        if (sign == 0) return std::nullopt;
         auto h = Digits(text, pos, 2);
         if (!h || !Literal(text, pos, ':')) return std::nullopt;
         auto m = Digits(text, pos, 2);
         if (!m || *h > 14 || *m > 59) return std::nullopt;
         offset = minutes{sign * (*h * 60 + *m)};
-    } else {
-        return std::nullopt;
     }
     if (pos != text.size()) return std::nullopt;
 
