@@ -123,8 +123,11 @@ struct SocketIoClient::Impl {
     void Try() {
         unsigned tryId = ++generation;
         joined = false;
-        WebSocket::Settings settings{endpoint->Secure, endpoint->Host,   endpoint->Port,        endpoint->Target,
-                                     options.CaFile,   options.MaxFrameBytes, options.ConnectTimeout};
+        // The socket's own handshake limit is looser so that a slow try ends as "connect timeout".
+        WebSocket::Settings settings{endpoint->Secure,      endpoint->Host,
+                                     endpoint->Port,        endpoint->Target,
+                                     options.CaFile,        options.MaxFrameBytes,
+                                     options.ConnectTimeout + std::chrono::seconds(1)};
         EngineIoSession::Callbacks callbacks;
         callbacks.OnOpen = [this, tryId](const EngineIoOpen& open) {
             if (tryId == generation) OnOpen(open);
