@@ -15,6 +15,8 @@ struct TlsCase {
     bool trusted;
 };
 
+void PrintTo(const TlsCase& c, std::ostream* os) { *os << c.name; }
+
 class SocketIoTlsPeerTest : public ::testing::TestWithParam<TlsCase> {};
 
 TEST_P(SocketIoTlsPeerTest, AcceptsOnlyATrustedCertificateForTheHost) {
