@@ -24,7 +24,8 @@ public:
         std::string Target;
         std::string CaFile; // empty: the system's trusted certificates
         std::size_t MaxFrameBytes = 1024 * 1024;
-        std::chrono::milliseconds HandshakeTimeout{20000}; // each of the TCP, TLS, WebSocket and close handshakes
+        // Bounds connecting (TCP and TLS together), the WebSocket handshake and the closing handshake.
+        std::chrono::milliseconds HandshakeTimeout{20000};
     };
 
     enum class CloseKind {

@@ -91,18 +91,19 @@ TEST(SocketIoClientTest, CanBeDestroyedFromItsOwnHandler) {
     auto options = FastOptions();
     options.ConnectTimeout = 50ms;
     *client = std::make_unique<SocketIoClient>("ws://127.0.0.1:" + std::to_string(listener.Port()), options);
-    std::atomic<int> calls{0};
-    Recorder done;
-    (*client)->OnError([client, &calls, &done](const std::string&) {
-        ++calls;
+    // Shared with the handler, which may still be returning when the test goes on.
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    auto done = std::make_shared<Recorder>();
+    (*client)->OnError([client, calls, done](const std::string&) {
+        ++*calls;
         auto self = std::move(*client); // the last owner
         self.reset();
-        done.Add("destroyed");
+        done->Add("destroyed");
     });
     (*client)->Connect();
-    ASSERT_TRUE(done.WaitFor("destroyed"));
+    ASSERT_TRUE(done->WaitFor("destroyed"));
     std::this_thread::sleep_for(200ms); // reconnection would have failed again by now
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(*calls, 1);
 }
 
 TEST(SocketIoClientTest, DestructionWhileConnectingJoinsPromptly) {
