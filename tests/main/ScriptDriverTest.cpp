@@ -97,3 +97,40 @@ TEST_F(ScriptDriverTest, FrameLoopStopsAtItsFrameLimit) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScriptDriverTest, ExtensionsRunWhenReachedAndMayWaitWithinALimit) {
+    bool answered = false;
+    int runs = 0;
+    ScriptDriver::RegisterExtension("ask", [&](const std::string& args, const ScriptDriver::Output& output) {
+        ++runs;
+        answered = false;
+        output("asked " + args);
+        ScriptDriver::Step step;
+        step.doneWhen = [&] { return answered; };
+        step.timeoutSeconds = 1;
+        return step;
+    });
+    ScriptDriver d;
+    std::string error;
+    ASSERT_TRUE(ScriptDriver::Parse("ask first\nprint after first\nask second\nprint after second\n", d, error)) << error;
+    Frames(1, 0.25);
+    d.Advance(engine, Sink());
+    EXPECT_EQ(out, (std::vector<std::string>{"> ask first", "asked first"}));
+    Frames(1, 0.25);
+    d.Advance(engine, Sink());
+    EXPECT_EQ(out.size(), 2u) << "still waiting for the answer";
+    answered = true;
+    Frames(1, 0.25);
+    d.Advance(engine, Sink());
+    for (int i = 0; i < 6; ++i) {
+        Frames(1, 0.25);
+        d.Advance(engine, Sink());
+    }
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(out, (std::vector<std::string>{"> ask first", "asked first", "after first", "> ask second", "asked second",
+                                             "(no answer in time)", "after second"}));
+}
+
+} // namespace
