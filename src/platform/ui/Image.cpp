@@ -27,11 +27,13 @@ Rect Image::DrawnRect() const {
 }
 
 std::string Image::Describe() const {
-    std::string out = sprite ? "sprite \"" + sprite->name + "\"" : std::string{};
+    std::string out;
+    if (sprite) out.append("sprite \"").append(sprite->name).append("\"");
     if (color.a < 1) {
         char alpha[32];
         std::snprintf(alpha, sizeof alpha, "alpha %.2f", color.a);
-        out += (out.empty() ? "" : " ") + std::string(alpha);
+        if (!out.empty()) out += ' ';
+        out += alpha;
     }
     return out;
 }

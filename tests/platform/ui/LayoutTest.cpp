@@ -27,7 +27,9 @@ protected:
         group = GameObject::Create("Row");
         group->Transform().sizeDelta = {500, 200};
         for (int i = 0; i < count; ++i) {
-            auto* c = GameObject::Create("C" + std::to_string(i), group);
+            std::string name = "C";
+            name += std::to_string(i);
+            auto* c = GameObject::Create(name, group);
             c->Transform().sizeDelta = childSize;
             children.push_back(c);
         }
