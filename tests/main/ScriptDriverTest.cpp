@@ -84,7 +84,7 @@ TEST_F(ScriptDriverTest, WaitsTapsDumpsAndQuits) {
     EXPECT_EQ(out[0], "hello");
     EXPECT_EQ(out[1], "> tap Root/Play");
     EXPECT_EQ(out[2], "> tap Root/Gone (nothing to tap there)");
-    EXPECT_EQ(out[3], "> visible objects\nRoot\n  Play\n");
+    EXPECT_EQ(out[3], "> visible objects\nRoot @960,540 100x100\n  Root/Play @960,540 100x100\n");
     EXPECT_EQ(out[4], "> quit");
     EXPECT_EQ(frames, 8) << "wait 3 ends on frame 4, half a second later is frame 8";
     EXPECT_TRUE(engine.QuitRequested());
