@@ -4,40 +4,11 @@
 #include "platform/log/Log.h"
 
 namespace Morrowgate::KestroCasino {
-namespace {
-Platform::Weak<AudioManager> g_instance;
-}
 
 using Platform::Audio::AudioSource;
 
-AudioManager* AudioManager::Instance() {
-    if (auto* live = g_instance.Get(); live && !live->IsDestroying()) return live;
-    Platform::Engine* engine = Platform::Engine::Current();
-    if (!engine) return nullptr;
-    if (auto* found = engine->FindFirst<AudioManager>()) {
-        g_instance = found;
-        return found;
-    }
-    auto* object = Platform::GameObject::Create("AudioManager");
-    return object->AddComponent<AudioManager>();
-}
-
-void AudioManager::OnCreated() {
-    if (auto* live = g_instance.Get(); live && live != this && !live->IsDestroying()) {
-        // A second manager gives way to the first.
-        Platform::GameObject::Destroy(&Object());
-        return;
-    }
-    g_instance = this;
-    Object().DontDestroyOnLoad();
-}
-
 void AudioManager::OnSceneStart() {
-    if (g_instance.Get() == this) Initialize();
-}
-
-void AudioManager::OnDestroyed() {
-    if (g_instance.Get() == this) g_instance.Reset();
+    if (!IsDuplicate()) Initialize();
 }
 
 void AudioManager::Initialize() {

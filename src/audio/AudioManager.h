@@ -13,18 +13,17 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Weak.h"
 
+#include "framework/core/SceneSingleton.h"
+
 namespace Morrowgate::KestroCasino {
 
-class AudioManager : public Platform::Component {
+class AudioManager : public SceneSingleton<AudioManager> {
 public:
     static constexpr const char* kUserDataKey = "settings.audio";
     static constexpr int kMusicChannel = 0;
     static constexpr int kAmbienceChannel = 1;
     static constexpr int kFirstSfxChannel = 2;
     static constexpr int kLastSfxChannel = 6;
-
-    // The live manager; else an active one in the scene; else a new one on its own object.
-    static AudioManager* Instance();
 
     // Set with the scene: while true nothing plays. Not the player's setting.
     bool muted = false;
@@ -59,9 +58,7 @@ public:
     void OnConfigLoaded();
 
 protected:
-    void OnCreated() override;
     void OnSceneStart() override;
-    void OnDestroyed() override;
 
 private:
     Platform::Audio::AudioSource* Channel(int index) const;
