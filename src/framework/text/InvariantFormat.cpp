@@ -33,29 +33,41 @@ struct Fields {
     int year, month, day, hour, minute, second;
 };
 
-// The calendar day of valid fields, or nullopt for an impossible date or time of day.
-std::optional<sys_days> DayOf(const Fields& f) {
+// Seconds since 1970-01-01 00:00:00 of valid fields, or nullopt for an impossible date or time.
+std::optional<seconds> SecondsOf(const Fields& f) {
     if (f.year < 1 || f.hour > 23 || f.minute > 59 || f.second > 59) return std::nullopt;
     year_month_day ymd{year{f.year}, month{static_cast<unsigned>(f.month)},
                        day{static_cast<unsigned>(f.day)}};
     if (!ymd.ok()) return std::nullopt;
-    return sys_days{ymd};
+    return sys_days{ymd}.time_since_epoch() + hours{f.hour} + minutes{f.minute} + seconds{f.second};
 }
 
-std::optional<Fields> ReadRoundTripFields(std::string_view text, std::size_t& pos) {
-    auto y = Digits(text, pos, 4);
-    if (!y || !Literal(text, pos, '-')) return std::nullopt;
-    auto mo = Digits(text, pos, 2);
-    if (!mo || !Literal(text, pos, '-')) return std::nullopt;
-    auto d = Digits(text, pos, 2);
-    if (!d || !Literal(text, pos, 'T')) return std::nullopt;
-    auto h = Digits(text, pos, 2);
-    if (!h || !Literal(text, pos, ':')) return std::nullopt;
-    auto mi = Digits(text, pos, 2);
-    if (!mi || !Literal(text, pos, ':')) return std::nullopt;
-    auto s = Digits(text, pos, 2);
-    if (!s) return std::nullopt;
-    return Fields{*y, *mo, *d, *h, *mi, *s};
+// Reads the fields of a pattern made of digit runs (yyyy, MM, dd, HH, mm, ss) and literal
+// characters, advancing `pos`.
+std::optional<Fields> ReadPattern(std::string_view text, std::size_t& pos, std::string_view pattern) {
+    Fields f{};
+    for (std::size_t i = 0; i < pattern.size();) {
+        char letter = pattern[i];
+        std::size_t run = 1;
+        while (i + run < pattern.size() && pattern[i + run] == letter) ++run;
+        int* field = letter == 'y'   ? &f.year
+                     : letter == 'M' ? &f.month
+                     : letter == 'd' ? &f.day
+                     : letter == 'H' ? &f.hour
+                     : letter == 'm' ? &f.minute
+                     : letter == 's' ? &f.second
+                                     : nullptr;
+        if (field) {
+            auto value = Digits(text, pos, run);
+            if (!value) return std::nullopt;
+            *field = *value;
+        } else {
+            for (std::size_t k = 0; k < run; ++k)
+                if (!Literal(text, pos, letter)) return std::nullopt;
+        }
+        i += run;
+    }
+    return f;
 }
 
 void WriteFields(char* out, std::size_t size, sys_time<Ticks> t, bool roundTrip) {
@@ -120,10 +132,9 @@ std::string InvariantFormat::RoundTrip(TimePoint instant, std::chrono::minutes u
 
 std::optional<InvariantFormat::TimePoint> InvariantFormat::ParseRoundTrip(std::string_view text) {
     std::size_t pos = 0;
-    auto fields = ReadRoundTripFields(text, pos);
-    if (!fields) return std::nullopt;
-    auto dayPoint = DayOf(*fields);
-    if (!dayPoint) return std::nullopt;
+    auto fields = ReadPattern(text, pos, "yyyy-MM-ddTHH:mm:ss");
+    auto sinceEpoch = fields ? SecondsOf(*fields) : std::nullopt;
+    if (!sinceEpoch) return std::nullopt;
 
     std::int64_t fraction = 0;
     if (Literal(text, pos, '.')) {
@@ -138,23 +149,19 @@ std::optional<InvariantFormat::TimePoint> InvariantFormat::ParseRoundTrip(std::s
     }
 
     minutes offset{0};
-    if (Literal(text, pos, 'Z')) {
-    } else if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        int sign = text[pos] == '-' ? -1 : 1;
-        ++pos;
+    if (!Literal(text, pos, 'Z')) {
+        int sign = Literal(text, pos, '+') ? 1 : Literal(text, pos, '-') ? -1 : 0;
+        if (sign == 0) return std::nullopt;
         auto h = Digits(text, pos, 2);
         if (!h || !Literal(text, pos, ':')) return std::nullopt;
         auto m = Digits(text, pos, 2);
         if (!m || *h > 14 || *m > 59) return std::nullopt;
         offset = minutes{sign * (*h * 60 + *m)};
-    } else {
-        return std::nullopt;
     }
     if (pos != text.size()) return std::nullopt;
 
     // Ticks cover the whole four-digit year range; the system clock's range is narrower.
-    Ticks ticks = dayPoint->time_since_epoch() + hours{fields->hour} + minutes{fields->minute} +
-                  seconds{fields->second} + Ticks{fraction} - offset;
+    Ticks ticks = *sinceEpoch + Ticks{fraction} - offset;
     constexpr Ticks limit = duration_cast<Ticks>(TimePoint::duration::max());
     if (ticks > limit || ticks < -limit) return std::nullopt;
     return TimePoint{duration_cast<TimePoint::duration>(ticks)};
@@ -168,23 +175,11 @@ std::string InvariantFormat::GeneralDateTimeSeconds(std::chrono::local_seconds w
 
 std::optional<std::chrono::local_seconds> InvariantFormat::ParseGeneralDateTime(std::string_view text) {
     std::size_t pos = 0;
-    auto mo = Digits(text, pos, 2);
-    if (!mo || !Literal(text, pos, '/')) return std::nullopt;
-    auto d = Digits(text, pos, 2);
-    if (!d || !Literal(text, pos, '/')) return std::nullopt;
-    auto y = Digits(text, pos, 4);
-    if (!y || !Literal(text, pos, ' ')) return std::nullopt;
-    auto h = Digits(text, pos, 2);
-    if (!h || !Literal(text, pos, ':')) return std::nullopt;
-    auto mi = Digits(text, pos, 2);
-    if (!mi || !Literal(text, pos, ':')) return std::nullopt;
-    auto s = Digits(text, pos, 2);
-    if (!s || pos != text.size()) return std::nullopt;
-    Fields f{*y, *mo, *d, *h, *mi, *s};
-    auto dayPoint = DayOf(f);
-    if (!dayPoint) return std::nullopt;
-    return local_seconds{dayPoint->time_since_epoch() + hours{f.hour} + minutes{f.minute} +
-                         seconds{f.second}};
+    auto fields = ReadPattern(text, pos, "MM/dd/yyyy HH:mm:ss");
+    if (!fields || pos != text.size()) return std::nullopt;
+    auto sinceEpoch = SecondsOf(*fields);
+    if (!sinceEpoch) return std::nullopt;
+    return local_seconds{*sinceEpoch};
 }
 
 } // namespace Ostrel::Text

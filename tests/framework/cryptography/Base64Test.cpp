@@ -1,13 +1,13 @@
 #include "framework/cryptography/Base64.h"
 
+#include "ByteHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
 namespace Ostrel::Cryptography {
 namespace {
-
-std::vector<std::uint8_t> BytesOf(std::string_view text) { return {text.begin(), text.end()}; }
 
 TEST(Base64Test, KnownVectors) {
     struct Row {
@@ -23,15 +23,14 @@ TEST(Base64Test, KnownVectors) {
         EXPECT_EQ(Base64::Encode(std::string_view(row.plain)), row.encoded);
         auto decoded = Base64::Decode(row.encoded);
         ASSERT_TRUE(decoded.has_value()) << row.encoded;
-        EXPECT_EQ(*decoded, BytesOf(row.plain));
+        EXPECT_EQ(*decoded, TestBytes::Of(row.plain));
     }
 }
 
 TEST(Base64Test, RoundTripsEveryLengthAndByte) {
     std::mt19937 random(7);
     for (std::size_t n = 0; n < 300; ++n) {
-        std::vector<std::uint8_t> bytes(n);
-        for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+        auto bytes = TestBytes::Random(n, random);
         auto decoded = Base64::Decode(Base64::Encode(bytes));
         ASSERT_TRUE(decoded.has_value());
         EXPECT_EQ(*decoded, bytes);

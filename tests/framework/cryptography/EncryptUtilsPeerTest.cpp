@@ -5,6 +5,8 @@
 #include "framework/exceptions/Exceptions.h"
 #include "support/ChildProcess.h"
 
+#include "ByteHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,14 +20,6 @@ namespace {
 using Bytes = EncryptUtils::Bytes;
 namespace fs = std::filesystem;
 
-Bytes RandomBytes(std::size_t n, std::mt19937& random) {
-    Bytes out(n);
-    for (auto& b : out) b = static_cast<std::uint8_t>(random());
-    return out;
-}
-
-Bytes BytesOf(std::string_view text) { return {text.begin(), text.end()}; }
-
 std::string Hex(const Bytes& bytes) {
     static const char digits[] = "0123456789abcdef";
     std::string out;
@@ -38,12 +32,6 @@ std::string Hex(const Bytes& bytes) {
 
 Bytes Slice(const Bytes& bytes, std::size_t from, std::size_t to) {
     return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.begin() + static_cast<std::ptrdiff_t>(to));
-}
-
-Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
 }
 
 class EncryptUtilsPeerTest : public ::testing::Test {
@@ -79,7 +67,7 @@ protected:
         EXPECT_TRUE(result.started) << line << result.errors;
         EXPECT_FALSE(result.timedOut) << line;
         EXPECT_EQ(result.exitCode, 0) << line << result.errors;
-        return BytesOf(result.output);
+        return TestBytes::Of(result.output);
     }
 
     Bytes OpensslHmac(const Bytes& key, const std::string& file) {
@@ -87,13 +75,13 @@ protected:
     }
 
     std::mt19937 random{4711};
-    Bytes key = RandomBytes(32, random);
+    Bytes key = TestBytes::Random(32, random);
     fs::path dir_;
 };
 
 std::vector<Bytes> Plaintexts(std::mt19937& random) {
-    return {Bytes{}, BytesOf("hello"), BytesOf("exactly 16 bytes"), BytesOf("Jos\xC3\xA9 \xF0\x9F\x8E\xB0"),
-            RandomBytes(1000, random), RandomBytes(48, random)};
+    return {Bytes{}, TestBytes::Of("hello"), TestBytes::Of("exactly 16 bytes"), TestBytes::Of("Jos\xC3\xA9 \xF0\x9F\x8E\xB0"),
+            TestBytes::Random(1000, random), TestBytes::Random(48, random)};
 }
 
 TEST_F(EncryptUtilsPeerTest, SealedByEncryptUtilsOpensWithOpenssl) {
@@ -101,7 +89,7 @@ TEST_F(EncryptUtilsPeerTest, SealedByEncryptUtilsOpensWithOpenssl) {
         Bytes envelope = EncryptUtils::EncryptAES(plain, key);
         Bytes tag = Slice(envelope, 0, 32), iv = Slice(envelope, 32, 48), ciphertext = Slice(envelope, 48, envelope.size());
 
-        EXPECT_EQ(OpensslHmac(key, WriteFile("signed", Join({iv, ciphertext}))), tag);
+        EXPECT_EQ(OpensslHmac(key, WriteFile("signed", TestBytes::Join({iv, ciphertext}))), tag);
         std::string ctFile = WriteFile("ciphertext", ciphertext);
         EXPECT_EQ(Openssl({"enc", "-d", "-aes-256-cbc", "-K", Hex(key), "-iv", Hex(iv), "-in", ctFile}), plain);
     }
@@ -109,24 +97,24 @@ TEST_F(EncryptUtilsPeerTest, SealedByEncryptUtilsOpensWithOpenssl) {
 
 TEST_F(EncryptUtilsPeerTest, TextFormIsBase64ThatOpensslDecodes) {
     std::string sealed = EncryptUtils::EncryptTextAES("player-8c1f", key);
-    std::string file = WriteFile("text", BytesOf(sealed + "\n"));
+    std::string file = WriteFile("text", TestBytes::Of(sealed + "\n"));
     Bytes envelope = Openssl({"base64", "-d", "-A", "-in", file});
     EXPECT_EQ(envelope, *Base64::Decode(sealed));
     Bytes iv = Slice(envelope, 32, 48);
     std::string ctFile = WriteFile("ciphertext", Slice(envelope, 48, envelope.size()));
     EXPECT_EQ(Openssl({"enc", "-d", "-aes-256-cbc", "-K", Hex(key), "-iv", Hex(iv), "-in", ctFile}),
-              BytesOf("player-8c1f"));
+              TestBytes::Of("player-8c1f"));
 }
 
 TEST_F(EncryptUtilsPeerTest, SealedByOpensslOpensWithEncryptUtils) {
     for (const Bytes& plain : Plaintexts(random)) {
-        Bytes iv = RandomBytes(16, random);
+        Bytes iv = TestBytes::Random(16, random);
         std::string plainFile = WriteFile("plain", plain);
         Openssl({"enc", "-aes-256-cbc", "-K", Hex(key), "-iv", Hex(iv), "-in", plainFile, "-out",
                  (dir_ / "sealed").string()});
         Bytes ciphertext = ReadFile("sealed");
-        Bytes tag = OpensslHmac(key, WriteFile("signed", Join({iv, ciphertext})));
-        Bytes envelope = Join({tag, iv, ciphertext});
+        Bytes tag = OpensslHmac(key, WriteFile("signed", TestBytes::Join({iv, ciphertext})));
+        Bytes envelope = TestBytes::Join({tag, iv, ciphertext});
 
         EXPECT_EQ(EncryptUtils::DecryptAES(envelope, key), plain);
         std::string envelopeFile = WriteFile("envelope", envelope);
@@ -135,7 +123,7 @@ TEST_F(EncryptUtilsPeerTest, SealedByOpensslOpensWithEncryptUtils) {
         while (!asText.empty() && (asText.back() == '\n' || asText.back() == '\r')) asText.pop_back();
         EXPECT_EQ(EncryptUtils::DecryptTextAES(asText, key), std::string(plain.begin(), plain.end()));
 
-        Bytes otherKey = RandomBytes(32, random);
+        Bytes otherKey = TestBytes::Random(32, random);
         EXPECT_THROW(EncryptUtils::DecryptAES(envelope, otherKey), Exceptions::InvalidDataException);
     }
 }
@@ -145,15 +133,15 @@ TEST_F(EncryptUtilsPeerTest, OlderLayoutSealedByOpensslOpens) {
         auto size = static_cast<std::uint32_t>(payload.size());
         Bytes length{static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size >> 8),
                      static_cast<std::uint8_t>(size >> 16), static_cast<std::uint8_t>(size >> 24)};
-        Bytes digest = Openssl({"dgst", "-sha1", "-binary", WriteFile("digested", Join({BytesOf(payload), length}))});
+        Bytes digest = Openssl({"dgst", "-sha1", "-binary", WriteFile("digested", TestBytes::Join({TestBytes::Of(payload), length}))});
         ASSERT_EQ(digest.size(), 20u);
-        Bytes iv = RandomBytes(16, random);
+        Bytes iv = TestBytes::Random(16, random);
 
         auto seal = [&](const Bytes& lengthField) {
-            std::string plainFile = WriteFile("legacy", Join({lengthField, digest, BytesOf(payload)}));
+            std::string plainFile = WriteFile("legacy", TestBytes::Join({lengthField, digest, TestBytes::Of(payload)}));
             Openssl({"enc", "-aes-256-cbc", "-K", Hex(key), "-iv", Hex(iv), "-in", plainFile, "-out",
                      (dir_ / "legacy-sealed").string()});
-            return Base64::Encode(Join({iv, ReadFile("legacy-sealed")}));
+            return Base64::Encode(TestBytes::Join({iv, ReadFile("legacy-sealed")}));
         };
         EXPECT_EQ(EncryptUtils::DecryptTextAES(seal(length), key), payload);
 

@@ -3,6 +3,8 @@
 #include "framework/cryptography/Base64.h"
 #include "framework/exceptions/Exceptions.h"
 
+#include "ByteHelpers.h"
+
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
@@ -18,14 +20,6 @@ using Exceptions::InvalidDataException;
 
 constexpr const char* kVerificationFailed = "Decryption fail. Verification failed.";
 constexpr const char* kLengthMismatch = "Decryption fail. Verification failed. Input length mismatch.";
-
-Bytes RandomBytes(std::size_t n, std::mt19937& random) {
-    Bytes out(n);
-    for (auto& b : out) b = static_cast<std::uint8_t>(random());
-    return out;
-}
-
-Bytes BytesOf(std::string_view text) { return {text.begin(), text.end()}; }
 
 // The error text a call raises, "" when it raises nothing, "other" for a foreign error.
 template <class E>
@@ -70,12 +64,6 @@ Bytes Sha1(const Bytes& data) {
     return out;
 }
 
-Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
 Bytes LittleEndian(std::int64_t value) {
     auto v = static_cast<std::uint32_t>(value);
     return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
@@ -85,24 +73,24 @@ Bytes LittleEndian(std::int64_t value) {
 // A value in the older layout: Base64 of IV | CBC(length | SHA-1(payload | length) | payload).
 std::string OlderLayout(std::string_view payload, const Bytes& key, const Bytes& iv,
                         std::optional<std::int64_t> lengthField = std::nullopt, bool spoilDigest = false) {
-    Bytes body = BytesOf(payload);
+    Bytes body = TestBytes::Of(payload);
     Bytes length = LittleEndian(lengthField.value_or(static_cast<std::int64_t>(payload.size())));
-    Bytes digest = Sha1(Join({body, length}));
+    Bytes digest = Sha1(TestBytes::Join({body, length}));
     if (spoilDigest) digest[19] ^= 1;
-    return Base64::Encode(Join({iv, Cbc(Join({length, digest, body}), key, iv, true)}));
+    return Base64::Encode(TestBytes::Join({iv, Cbc(TestBytes::Join({length, digest, body}), key, iv, true)}));
 }
 
 class EncryptUtilsTest : public ::testing::Test {
 protected:
     std::mt19937 random{20261226};
-    Bytes key = RandomBytes(32, random);
-    Bytes otherKey = RandomBytes(32, random);
-    Bytes iv = RandomBytes(16, random);
+    Bytes key = TestBytes::Random(32, random);
+    Bytes otherKey = TestBytes::Random(32, random);
+    Bytes iv = TestBytes::Random(16, random);
 };
 
 TEST_F(EncryptUtilsTest, RoundTripsBytesOfEveryLength) {
     for (std::size_t n : {0u, 1u, 15u, 16u, 17u, 31u, 32u, 33u, 100u, 4096u}) {
-        Bytes plain = RandomBytes(n, random);
+        Bytes plain = TestBytes::Random(n, random);
         Bytes envelope = EncryptUtils::EncryptAES(plain, key);
         EXPECT_EQ(envelope.size(), 48 + (n / 16 + 1) * 16) << n;
         EXPECT_EQ(EncryptUtils::DecryptAES(envelope, key), plain) << n;
@@ -116,18 +104,18 @@ TEST_F(EncryptUtilsTest, EmptyPlaintextMakesSixtyFourBytes) {
 }
 
 TEST_F(EncryptUtilsTest, EnvelopeIsTagThenIvThenCiphertext) {
-    Bytes plain = BytesOf("cached user id 12345");
+    Bytes plain = TestBytes::Of("cached user id 12345");
     Bytes envelope = EncryptUtils::EncryptAES(plain, key, iv);
     Bytes givenIv(envelope.begin() + 32, envelope.begin() + 48);
     Bytes ciphertext(envelope.begin() + 48, envelope.end());
     EXPECT_EQ(givenIv, iv);
     EXPECT_EQ(ciphertext, Cbc(plain, key, iv, true));
-    EXPECT_EQ(Bytes(envelope.begin(), envelope.begin() + 32), Hmac(key, Join({iv, ciphertext})));
+    EXPECT_EQ(Bytes(envelope.begin(), envelope.begin() + 32), Hmac(key, TestBytes::Join({iv, ciphertext})));
     EXPECT_EQ(EncryptUtils::EncryptAES(plain, key, iv), envelope);
 }
 
 TEST_F(EncryptUtilsTest, FreshIvEachTime) {
-    Bytes plain = BytesOf("same text");
+    Bytes plain = TestBytes::Of("same text");
     Bytes a = EncryptUtils::EncryptAES(plain, key);
     Bytes b = EncryptUtils::EncryptAES(plain, key);
     EXPECT_NE(a, b);
@@ -144,7 +132,7 @@ TEST_F(EncryptUtilsTest, FreshIvEachTime) {
 TEST_F(EncryptUtilsTest, TextFormIsBase64OfTheByteForm) {
     std::string text = "Jos\xC3\xA9 \xF0\x9F\x8E\xB0 \"quoted\"";
     std::string sealed = EncryptUtils::EncryptTextAES(text, key, iv);
-    EXPECT_EQ(sealed, Base64::Encode(EncryptUtils::EncryptAES(BytesOf(text), key, iv)));
+    EXPECT_EQ(sealed, Base64::Encode(EncryptUtils::EncryptAES(TestBytes::Of(text), key, iv)));
     EXPECT_EQ(EncryptUtils::DecryptTextAES(sealed, key), text);
     EXPECT_EQ(EncryptUtils::DecryptTextAES(EncryptUtils::EncryptTextAES("", key), key), "");
 }
@@ -167,16 +155,16 @@ TEST_F(EncryptUtilsTest, ArgumentLengthsAreCheckedIvFirst) {
         {32, 16, ""},
     };
     for (const auto& row : rows) {
-        Bytes k = RandomBytes(row.keyLength, random);
+        Bytes k = TestBytes::Random(row.keyLength, random);
         std::optional<Bytes> v;
-        if (row.ivLength) v = RandomBytes(*row.ivLength, random);
+        if (row.ivLength) v = TestBytes::Random(*row.ivLength, random);
         auto ivView = v ? std::optional<EncryptUtils::ByteView>(*v) : std::nullopt;
-        EXPECT_EQ(ErrorOf<ArgumentException>([&] { EncryptUtils::EncryptAES(BytesOf("x"), k, ivView); }), row.error);
+        EXPECT_EQ(ErrorOf<ArgumentException>([&] { EncryptUtils::EncryptAES(TestBytes::Of("x"), k, ivView); }), row.error);
         EXPECT_EQ(ErrorOf<ArgumentException>([&] { EncryptUtils::EncryptTextAES("x", k, ivView); }), row.error);
     }
-    Bytes envelope = EncryptUtils::EncryptAES(BytesOf("x"), key);
+    Bytes envelope = EncryptUtils::EncryptAES(TestBytes::Of("x"), key);
     for (std::size_t n : {0u, 16u, 31u, 33u, 64u}) {
-        Bytes k = RandomBytes(n, random);
+        Bytes k = TestBytes::Random(n, random);
         EXPECT_EQ(ErrorOf<ArgumentException>([&] { EncryptUtils::DecryptAES(envelope, k); }), "Key must be of length 32");
         EXPECT_EQ(ErrorOf<ArgumentException>([&] { EncryptUtils::DecryptTextAES(Base64::Encode(envelope), k); }),
                   "Key must be of length 32");
@@ -184,7 +172,7 @@ TEST_F(EncryptUtilsTest, ArgumentLengthsAreCheckedIvFirst) {
 }
 
 TEST_F(EncryptUtilsTest, EverySingleBitFlipFailsVerification) {
-    Bytes envelope = EncryptUtils::EncryptAES(BytesOf("twenty bytes of text"), key);
+    Bytes envelope = EncryptUtils::EncryptAES(TestBytes::Of("twenty bytes of text"), key);
     for (std::size_t bit = 0; bit < envelope.size() * 8; ++bit) {
         Bytes altered = envelope;
         altered[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
@@ -198,7 +186,7 @@ TEST_F(EncryptUtilsTest, EverySingleBitFlipFailsVerification) {
 }
 
 TEST_F(EncryptUtilsTest, TruncatedOrExtendedEnvelopesFailVerification) {
-    Bytes envelope = EncryptUtils::EncryptAES(BytesOf("a value long enough for two blocks"), key);
+    Bytes envelope = EncryptUtils::EncryptAES(TestBytes::Of("a value long enough for two blocks"), key);
     for (std::size_t n = 0; n < envelope.size(); ++n) {
         // An exact-size copy, so a sanitizer sees any read beyond the data.
         Bytes cut(envelope.begin(), envelope.begin() + static_cast<std::ptrdiff_t>(n));
@@ -214,17 +202,17 @@ TEST_F(EncryptUtilsTest, TruncatedOrExtendedEnvelopesFailVerification) {
 }
 
 TEST_F(EncryptUtilsTest, WrongKeyFailsVerification) {
-    Bytes envelope = EncryptUtils::EncryptAES(BytesOf("secret"), key);
+    Bytes envelope = EncryptUtils::EncryptAES(TestBytes::Of("secret"), key);
     EXPECT_EQ(ErrorOf<InvalidDataException>([&] { EncryptUtils::DecryptAES(envelope, otherKey); }), kVerificationFailed);
 }
 
 TEST_F(EncryptUtilsTest, BadPaddingBehindAValidTagReadsLikeATagFailure) {
     // Whole blocks without padding, tagged correctly: the last byte is no valid PKCS#7 pad.
     for (std::uint8_t last : {std::uint8_t{0x00}, std::uint8_t{0x11}, std::uint8_t{0xFF}}) {
-        Bytes plain = BytesOf("0123456789abcdef0123456789abcde");
+        Bytes plain = TestBytes::Of("0123456789abcdef0123456789abcde");
         plain.push_back(last);
         Bytes ciphertext = Cbc(plain, key, iv, false);
-        Bytes envelope = Join({Hmac(key, Join({iv, ciphertext})), iv, ciphertext});
+        Bytes envelope = TestBytes::Join({Hmac(key, TestBytes::Join({iv, ciphertext})), iv, ciphertext});
         EXPECT_EQ(ErrorOf<InvalidDataException>([&] { EncryptUtils::DecryptAES(envelope, key); }), kVerificationFailed);
         std::string error = ErrorOf<InvalidDataException>(
             [&] { EncryptUtils::DecryptTextAES(Base64::Encode(envelope), key); });
@@ -234,7 +222,7 @@ TEST_F(EncryptUtilsTest, BadPaddingBehindAValidTagReadsLikeATagFailure) {
     Bytes plain(16, 'a');
     plain[15] = 0x02;
     Bytes ciphertext = Cbc(plain, key, iv, false);
-    Bytes envelope = Join({Hmac(key, Join({iv, ciphertext})), iv, ciphertext});
+    Bytes envelope = TestBytes::Join({Hmac(key, TestBytes::Join({iv, ciphertext})), iv, ciphertext});
     EXPECT_EQ(ErrorOf<InvalidDataException>([&] { EncryptUtils::DecryptAES(envelope, key); }), kVerificationFailed);
 }
 
@@ -274,8 +262,8 @@ TEST_F(EncryptUtilsTest, OlderLayoutFailures) {
     }
     // Plain bytes too short to hold the length and digest.
     for (std::size_t n : {0u, 3u, 4u, 23u}) {
-        Bytes plain = RandomBytes(n, random);
-        std::string text = Base64::Encode(Join({iv, Cbc(plain, key, iv, true)}));
+        Bytes plain = TestBytes::Random(n, random);
+        std::string text = Base64::Encode(TestBytes::Join({iv, Cbc(plain, key, iv, true)}));
         EXPECT_EQ(ErrorOf<InvalidDataException>([&] { EncryptUtils::DecryptTextAES(text, key); }), kVerificationFailed) << n;
     }
     // Under another key the padding almost surely fails; either way it is refused.
@@ -289,7 +277,7 @@ TEST_F(EncryptUtilsTest, OlderLayoutFailures) {
 
 TEST_F(EncryptUtilsTest, RandomInputOnlyEverRaisesInvalidData) {
     for (int round = 0; round < 2000; ++round) {
-        Bytes junk = RandomBytes(random() % 130, random);
+        Bytes junk = TestBytes::Random(random() % 130, random);
         std::string text = Base64::Encode(junk);
         if (round % 7 == 0 && !text.empty()) text[random() % text.size()] = static_cast<char>(random());
         EXPECT_EQ(ErrorOf<InvalidDataException>([&] { EncryptUtils::DecryptAES(junk, key); }), kVerificationFailed);
