@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "framework/core/BootScene.h"
+#include "framework/core/OstrelManager.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/storage/AppData.h"
@@ -18,7 +20,15 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
     auto deviceFile = Platform::AppData::Path() / "device.json";
     if (std::filesystem::exists(deviceFile)) Platform::DeviceInfo::SetCurrent(Platform::DeviceInfo::LoadFile(deviceFile));
 
-    engine.RegisterScene(0, "Boot", [] { Platform::GameObject::Create("BootScene"); });
+    engine.RegisterScene(0, "Boot", [configFile = options.configFile] {
+        Platform::GameObject::Create("OstrelManager")->AddComponent<Ostrel::Core::OstrelManager>();
+        auto* object = Platform::GameObject::Create("BootScene");
+        auto* visuals = Platform::GameObject::Create("BootVisuals", object);
+        auto* boot = object->AddComponent<Ostrel::Core::BootScene>();
+        boot->bootVisuals = visuals;
+        boot->configFile = configFile;
+    });
+    engine.RegisterScene(1, "Lobby", [] {});
     engine.LoadScene(0);
     return true;
 }
@@ -27,6 +37,11 @@ void ShutDownClient(Platform::Engine& engine) {
     (void)engine;
     // Stored settings are written on quit, as the platform does.
     if (auto* settings = Platform::LocalSettings::Current()) settings->Save();
+}
+
+int ClientExitCode(const Platform::Engine& engine) {
+    auto* boot = engine.FindFirst<Ostrel::Core::BootScene>();
+    return boot && boot->Failed() ? 1 : 0;
 }
 
 } // namespace Kestro

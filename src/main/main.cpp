@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     };
     RunFrameLoop(engine, limits, hasScript ? &script : nullptr, print);
     if (!engine.QuitRequested()) engine.Quit();
+    int exitCode = ClientExitCode(engine);
     ShutDownClient(engine);
-    return 0;
+    return exitCode;
 }
