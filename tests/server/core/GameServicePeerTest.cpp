@@ -104,6 +104,8 @@ struct ReplyCase {
     std::string failureStart; // the failure text begins with this
 };
 
+void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
+
 class GameServiceReplyPeerTest : public GameServicePeerTest, public ::testing::WithParamInterface<ReplyCase> {};
 
 TEST_P(GameServiceReplyPeerTest, EndsInExactlyOneCallback) {

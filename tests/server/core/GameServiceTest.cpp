@@ -115,6 +115,8 @@ struct AddressCase {
     std::string expected;
 };
 
+void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.expected; }
+
 class BuildAddressTest : public ::testing::TestWithParam<AddressCase> {};
 
 TEST_P(BuildAddressTest, JoinsServerEndpointAndEscapedQuery) {
@@ -133,6 +135,8 @@ struct RedactCase {
     std::string in;
     std::string out;
 };
+
+void PrintTo(const RedactCase& c, std::ostream* os) { *os << c.in; }
 
 class RedactSecretsTest : public ::testing::TestWithParam<RedactCase> {};
 
