@@ -15,6 +15,9 @@
 //   GET  /__admin/requests [{method, url, path, query, headers: [[name, value]...], body,
 //                          remotePort}]
 //   POST /__admin/reset    forget routes and requests
+//
+// Without a registered answer, the game-hub routes of routes/*.js answer with plausible data
+// (each module exports register(router, state); handlers read the parsed body as req.json).
 'use strict';
 
 const express = require('express');
@@ -32,7 +35,10 @@ function parseArgs(argv) {
   return options;
 }
 
+const path = require('path');
+
 const routes = new Map();
+const state = {};
 let requests = [];
 const stalled = new Set();
 
@@ -80,8 +86,29 @@ function answerWith(req, res, answer) {
   }
 }
 
+function loadFamilies() {
+  const router = express.Router();
+  const dir = path.join(__dirname, 'routes');
+  if (fs.existsSync(dir)) {
+    for (const file of fs.readdirSync(dir).sort()) {
+      if (file.endsWith('.js')) require(path.join(dir, file)).register(router, state);
+    }
+  }
+  return router;
+}
+
+function parsedBody(req) {
+  if (!Buffer.isBuffer(req.body) || req.body.length === 0) return undefined;
+  try {
+    return JSON.parse(req.body.toString('utf8'));
+  } catch (e) {
+    return undefined;
+  }
+}
+
 function makeApp() {
   const app = express();
+  const families = loadFamilies();
   app.disable('x-powered-by');
   app.disable('etag');
 
@@ -112,22 +139,23 @@ function makeApp() {
   app.use((req, res) => {
     const url = req.originalUrl;
     const mark = url.indexOf('?');
-    const path = mark < 0 ? url : url.slice(0, mark);
+    const urlPath = mark < 0 ? url : url.slice(0, mark);
     const headers = [];
     for (let i = 0; i + 1 < req.rawHeaders.length; i += 2) headers.push([req.rawHeaders[i], req.rawHeaders[i + 1]]);
     requests.push({
       method: req.method,
       url,
-      path,
+      path: urlPath,
       query: mark < 0 ? null : url.slice(mark + 1),
       headers,
       body: Buffer.isBuffer(req.body) ? req.body.toString('utf8') : '',
       remotePort: req.socket.remotePort,
     });
 
-    const answer = takeAnswer(req.method, path);
+    const answer = takeAnswer(req.method, urlPath);
     if (!answer) {
-      res.status(404).json({ msg: `no answer registered for ${req.method} ${path}` });
+      req.json = parsedBody(req);
+      families(req, res, () => res.status(404).json({ msg: `no answer registered for ${req.method} ${urlPath}` }));
       return;
     }
     const delay = Number(answer.delayMs) || 0;

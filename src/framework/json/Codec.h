@@ -122,6 +122,7 @@ OrderedDocument Encode(const T& value) {
                     if (!Detail::IsAbsent(field)) out[m.WireName()] = Encode(field);
                 };
                 (one(member), ...);
+                (void)one; // records without members
             },
             T::Members());
         return out;
@@ -201,6 +202,7 @@ void Decode(const Document& in, T& out, const Detail::Path& path) {
                                Detail::Path{&path, Detail::Path::Kind::Member, wire});
                 };
                 (one(member), ...);
+                (void)one; // records without members
             },
             T::Members());
     } else {

@@ -30,6 +30,8 @@ struct WaitCase {
     long long resumesOnFrame; // frame count seen right after the wait
 };
 
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.name; }
+
 class RoutineWaitTest : public RoutineTest, public ::testing::WithParamInterface<WaitCase> {};
 
 TEST_P(RoutineWaitTest, ResumesOnTheExpectedFrame) {
@@ -134,6 +136,8 @@ struct StopCase {
     std::function<void(GameObject&, Host&)> act;
     bool keepsRunning;
 };
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 class RoutineStopTest : public RoutineTest, public ::testing::WithParamInterface<StopCase> {};
 
