@@ -10,6 +10,9 @@ class Engine;
 
 namespace Kestro {
 
+// Script commands of the client's areas; before any script is parsed.
+void RegisterScriptCommands();
+
 // Scene 0 (boot: the framework root and the boot controller) loads first; scene 1 is the lobby.
 // False with a reason when the client cannot start.
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error);

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    RegisterScriptCommands();
     ScriptDriver script;
     bool hasScript = !options.scriptFile.empty();
     if (hasScript) {
