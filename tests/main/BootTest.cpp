@@ -49,7 +49,7 @@ TEST_F(BootTest, TheBuiltInAssetBootsIntoTheLobby) {
     Boot();
     EXPECT_EQ(engine.ActiveSceneIndex(), 1);
     ASSERT_TRUE(OstrelManager::IsInitialized());
-    EXPECT_EQ(OstrelManager::Instance()->Config().GameHubServer, "http://127.0.0.1:8780/");
+    EXPECT_EQ(OstrelManager::Instance()->Config().GameHubServer, "http://127.0.0.1:8780");
     EXPECT_EQ(engine.FindFirst<BootScene>(), nullptr);
     EXPECT_EQ(Kestro::ClientExitCode(engine), 0);
     EXPECT_FALSE(engine.QuitRequested());
