@@ -1,5 +1,6 @@
 #include "framework/analytics/RemoteLogger.h"
 
+#include "framework/analytics/ElasticSearchAdaptor.h"
 #include "framework/cryptography/Base64.h"
 #include "framework/cryptography/EncryptUtils.h"
 #include "framework/exceptions/Exceptions.h"
@@ -51,7 +52,7 @@ RemoteLogger::RemoteLogger(InitOptions options, std::shared_ptr<Platform::Net::H
         files_.Recover();
     }
     sender_ = SearchServer::Create(options_.EndPoint, std::move(client));
-    sender_->SetOption("prefix", options_.IndexPrefix);
+    sender_->SetOption(ElasticSearchAdaptor::Option::PREFIX, options_.IndexPrefix);
 }
 
 RemoteLogger::~RemoteLogger() {
