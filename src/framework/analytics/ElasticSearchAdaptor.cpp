@@ -1,5 +1,6 @@
 #include "framework/analytics/ElasticSearchAdaptor.h"
 
+#include "framework/exceptions/Exceptions.h"
 #include "platform/log/Log.h"
 
 #include <openssl/rand.h>
@@ -90,7 +91,7 @@ ElasticSearchAdaptor::ElasticSearchAdaptor(std::string endPoint,
                                            UtcClock utcNow)
     : endPoint_(std::move(endPoint)), client_(std::move(client)),
       utcNow_(utcNow ? std::move(utcNow) : UtcClock([] { return std::chrono::system_clock::now(); })) {
-    if (!client_) throw std::invalid_argument("ElasticSearchAdaptor needs an HTTP client");
+    if (!client_) throw Exceptions::ArgumentException("ElasticSearchAdaptor needs an HTTP client");
     sender_ = std::thread([this] { RunSender(); });
 }
 
