@@ -11,6 +11,7 @@
 //                            "drop" (close the transport) after the push. Answers {delivered}.
 //   POST /socket/disconnect  {how: "kick" | "drop"}  ends every connection from the server side
 //   POST /socket/refuse      {count}                 refuses the next count connections
+//   POST /socket/raw         {frames}                writes these text frames as they are
 //   GET  /socket/handshakes  [{url, query}]          every handshake so far, oldest first
 //   GET  /socket/clients     {connected}
 // POST /__admin/reset also forgets the handshakes and the refusals.
@@ -72,6 +73,14 @@ function attach(server, admin, options = {}) {
 
   admin.post('/socket/refuse', (req, res) => {
     refuseLeft = Number((req.body || {}).count) || 0;
+    res.status(204).end();
+  });
+
+  admin.post('/socket/raw', (req, res) => {
+    const frames = (req.body || {}).frames || [];
+    for (const socket of io.of('/').sockets.values()) {
+      for (const frame of frames) socket.conn.transport.socket.send(frame);
+    }
     res.status(204).end();
   });
 
