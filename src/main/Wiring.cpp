@@ -5,6 +5,7 @@
 #include "framework/core/BootScene.h"
 #include "framework/core/OstrelManager.h"
 #include "main/DemoCommands.h"
+#include "main/DialogCommands.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/CurlHttpClient.h"
@@ -12,10 +13,15 @@
 #include "platform/storage/AppData.h"
 #include "platform/storage/LocalSettings.h"
 #include "platform/storage/SqliteLocalSettings.h"
+#include "ui/dialogs/PopupSceneSetup.h"
+#include "ui/dialogs/SystemDialogTemplates.h"
 
 namespace Kestro {
 
-void RegisterScriptCommands() { RegisterServerScriptCommands(); }
+void RegisterScriptCommands() {
+    RegisterServerScriptCommands();
+    RegisterDialogScriptCommands();
+}
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {
     (void)error;
@@ -34,7 +40,8 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         boot->bootVisuals = visuals;
         boot->configFile = configFile;
     });
-    engine.RegisterScene(1, "Lobby", [] {});
+    SystemDialogTemplates::Register(engine);
+    engine.RegisterScene(1, "Lobby", [] { PopupSceneSetup::Build(); });
     engine.LoadScene(0);
     return true;
 }
