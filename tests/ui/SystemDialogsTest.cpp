@@ -163,10 +163,16 @@ TEST_P(InputBlocker, TakesEveryTapAndSpinsWhenAsked) {
         Frames(15); // a quarter second
         EXPECT_NEAR(blocker->spinner->Transform().rotation - before, 90, 1.0);
     }
+    // Read while the closed dialog still exists: it is destroyed at the end of the frame.
+    bool spinningAtClose = true, spinnerShownAtClose = true;
+    blocker->SetCallbackData([&, blocker] {
+        spinningAtClose = blocker->IsSpinning();
+        spinnerShownAtClose = blocker->spinner->ActiveSelf();
+    });
     blocker->Close(false);
     ASSERT_TRUE(WaitGone(DialogName::INPUT_BLOCKER));
-    EXPECT_FALSE(blocker->IsSpinning());
-    EXPECT_FALSE(blocker->spinner->ActiveSelf());
+    EXPECT_FALSE(spinningAtClose);
+    EXPECT_FALSE(spinnerShownAtClose);
     Frames(1);
     EXPECT_TRUE(Platform::Input::Tap(*lobby));
 }
