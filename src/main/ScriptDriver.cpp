@@ -1,6 +1,7 @@
 #include "main/ScriptDriver.h"
 
 #include <charconv>
+#include <map>
 #include <sstream>
 
 #include "platform/engine/Engine.h"
@@ -22,7 +23,16 @@ bool ToNumber(const std::string& text, double& out) {
     return ec == std::errc() && end == text.data() + text.size() && out >= 0;
 }
 
+std::map<std::string, ScriptDriver::Extension>& Extensions() {
+    static std::map<std::string, ScriptDriver::Extension> extensions;
+    return extensions;
+}
+
 } // namespace
+
+void ScriptDriver::RegisterExtension(const std::string& word, Extension extension) {
+    Extensions()[word] = std::move(extension);
+}
 
 bool ScriptDriver::Parse(const std::string& text, ScriptDriver& out, std::string& error) {
     std::istringstream in(text);
@@ -36,7 +46,7 @@ bool ScriptDriver::Parse(const std::string& text, ScriptDriver& out, std::string
         auto space = l.find(' ');
         std::string word = l.substr(0, space);
         std::string rest = space == std::string::npos ? std::string{} : Trim(l.substr(space + 1));
-        Command c{Kind::Quit, rest, 0, line};
+        Command c{Kind::Quit, word, rest, 0, line};
         auto fail = [&](const std::string& why) {
             error = "script line " + std::to_string(line) + ": " + why;
             return false;
@@ -55,6 +65,8 @@ bool ScriptDriver::Parse(const std::string& text, ScriptDriver& out, std::string
             c.kind = Kind::Print;
         } else if (word == "quit") {
             c.kind = Kind::Quit;
+        } else if (Extensions().count(word)) {
+            c.kind = Kind::Extension;
         } else {
             return fail("unknown command " + word);
         }
@@ -67,6 +79,13 @@ bool ScriptDriver::Advance(Platform::Engine& engine, const Output& output) {
     if (waiting_) {
         if (engine.FrameCount() < untilFrame_ || engine.RealTimeSinceStart() < untilSeconds_) return true;
         waiting_ = false;
+    }
+    if (pending_.doneWhen) {
+        if (!pending_.doneWhen()) {
+            if (engine.RealTimeSinceStart() < pendingDeadline_) return true;
+            output(pending_.onTimeout);
+        }
+        pending_ = Step{};
     }
     while (next_ < commands_.size()) {
         const Command& c = commands_[next_++];
@@ -95,6 +114,16 @@ bool ScriptDriver::Advance(Platform::Engine& engine, const Output& output) {
             output("> quit");
             engine.Quit();
             return false;
+        case Kind::Extension: {
+            output("> " + c.word + (c.text.empty() ? "" : " " + c.text));
+            Step step = Extensions().at(c.word)(c.text, output);
+            if (step.doneWhen && !step.doneWhen()) {
+                pending_ = std::move(step);
+                pendingDeadline_ = engine.RealTimeSinceStart() + pending_.timeoutSeconds;
+                return true;
+            }
+            break;
+        }
         }
     }
     return false;

@@ -15,6 +15,17 @@ class ScriptDriver {
 public:
     using Output = std::function<void(const std::string&)>;
 
+    // A command of another area ("request", "socket"): it runs when reached and may ask the
+    // script to wait until something has happened, within a time limit.
+    struct Step {
+        std::function<bool()> doneWhen; // empty: go on at once
+        double timeoutSeconds = 10;
+        std::string onTimeout = "(no answer in time)";
+    };
+    using Extension = std::function<Step(const std::string& args, const Output& output)>;
+    // Words must be registered before a script that uses them is parsed.
+    static void RegisterExtension(const std::string& word, Extension extension);
+
     // Parses the whole script first, so a mistake is reported before anything runs.
     static bool Parse(const std::string& text, ScriptDriver& out, std::string& error);
 
@@ -23,9 +34,10 @@ public:
     bool Finished() const { return next_ >= commands_.size() && !waiting_; }
 
 private:
-    enum class Kind { WaitFrames, WaitSeconds, Tap, Dump, Print, Quit };
+    enum class Kind { WaitFrames, WaitSeconds, Tap, Dump, Print, Quit, Extension };
     struct Command {
         Kind kind;
+        std::string word;
         std::string text;
         double amount = 0;
         int line = 0;
@@ -35,6 +47,8 @@ private:
     bool waiting_ = false;
     long long untilFrame_ = 0;
     double untilSeconds_ = 0;
+    Step pending_;
+    double pendingDeadline_ = 0;
 };
 
 } // namespace Kestro

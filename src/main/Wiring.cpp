@@ -2,23 +2,39 @@
 
 #include <filesystem>
 
+#include "framework/core/BootScene.h"
+#include "framework/core/OstrelManager.h"
+#include "main/DemoCommands.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/engine/Engine.h"
+#include "platform/net/CurlHttpClient.h"
+#include "platform/net/NetServices.h"
 #include "platform/storage/AppData.h"
 #include "platform/storage/LocalSettings.h"
 #include "platform/storage/SqliteLocalSettings.h"
 
 namespace Kestro {
 
+void RegisterScriptCommands() { RegisterServerScriptCommands(); }
+
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {
     (void)error;
+    Platform::Net::SetSharedHttpClient(std::make_shared<Platform::Net::CurlHttpClient>());
     if (!options.dataDir.empty()) Platform::AppData::SetPath(options.dataDir);
     Platform::LocalSettings::SetCurrent(Platform::SqliteLocalSettings::OpenDefault());
     // A device description beside the data lets a run pose as another device.
     auto deviceFile = Platform::AppData::Path() / "device.json";
     if (std::filesystem::exists(deviceFile)) Platform::DeviceInfo::SetCurrent(Platform::DeviceInfo::LoadFile(deviceFile));
 
-    engine.RegisterScene(0, "Boot", [] { Platform::GameObject::Create("BootScene"); });
+    engine.RegisterScene(0, "Boot", [configFile = options.configFile] {
+        Platform::GameObject::Create("OstrelManager")->AddComponent<Ostrel::Core::OstrelManager>();
+        auto* object = Platform::GameObject::Create("BootScene");
+        auto* visuals = Platform::GameObject::Create("BootVisuals", object);
+        auto* boot = object->AddComponent<Ostrel::Core::BootScene>();
+        boot->bootVisuals = visuals;
+        boot->configFile = configFile;
+    });
+    engine.RegisterScene(1, "Lobby", [] {});
     engine.LoadScene(0);
     return true;
 }
@@ -27,6 +43,15 @@ void ShutDownClient(Platform::Engine& engine) {
     (void)engine;
     // Stored settings are written on quit, as the platform does.
     if (auto* settings = Platform::LocalSettings::Current()) settings->Save();
+    if (auto http = Platform::Net::SharedHttpClient()) {
+        if (auto* curl = dynamic_cast<Platform::Net::CurlHttpClient*>(http.get())) curl->Shutdown();
+        Platform::Net::SetSharedHttpClient(nullptr);
+    }
+}
+
+int ClientExitCode(const Platform::Engine& engine) {
+    auto* boot = engine.FindFirst<Ostrel::Core::BootScene>();
+    return boot && boot->Failed() ? 1 : 0;
 }
 
 } // namespace Kestro

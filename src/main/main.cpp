@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    RegisterScriptCommands();
     ScriptDriver script;
     bool hasScript = !options.scriptFile.empty();
     if (hasScript) {
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     };
     RunFrameLoop(engine, limits, hasScript ? &script : nullptr, print);
     if (!engine.QuitRequested()) engine.Quit();
+    int exitCode = ClientExitCode(engine);
     ShutDownClient(engine);
-    return 0;
+    return exitCode;
 }

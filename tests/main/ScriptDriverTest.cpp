@@ -84,7 +84,7 @@ TEST_F(ScriptDriverTest, WaitsTapsDumpsAndQuits) {
     EXPECT_EQ(out[0], "hello");
     EXPECT_EQ(out[1], "> tap Root/Play");
     EXPECT_EQ(out[2], "> tap Root/Gone (nothing to tap there)");
-    EXPECT_EQ(out[3], "> visible objects\nRoot\n  Play\n");
+    EXPECT_EQ(out[3], "> visible objects\nRoot @960,540 100x100\n  Root/Play @960,540 100x100\n");
     EXPECT_EQ(out[4], "> quit");
     EXPECT_EQ(frames, 8) << "wait 3 ends on frame 4, half a second later is frame 8";
     EXPECT_TRUE(engine.QuitRequested());
@@ -94,6 +94,43 @@ TEST_F(ScriptDriverTest, FrameLoopStopsAtItsFrameLimit) {
     FrameLimits limits{7, std::nullopt, 60, false};
     EXPECT_EQ(RunFrameLoop(engine, limits, nullptr, Sink()), 7);
     EXPECT_EQ(engine.FrameCount(), 7);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScriptDriverTest, ExtensionsRunWhenReachedAndMayWaitWithinALimit) {
+    bool answered = false;
+    int runs = 0;
+    ScriptDriver::RegisterExtension("ask", [&](const std::string& args, const ScriptDriver::Output& output) {
+        ++runs;
+        answered = false;
+        output("asked " + args);
+        ScriptDriver::Step step;
+        step.doneWhen = [&] { return answered; };
+        step.timeoutSeconds = 1;
+        return step;
+    });
+    ScriptDriver d;
+    std::string error;
+    ASSERT_TRUE(ScriptDriver::Parse("ask first\nprint after first\nask second\nprint after second\n", d, error)) << error;
+    Frames(1, 0.25);
+    d.Advance(engine, Sink());
+    EXPECT_EQ(out, (std::vector<std::string>{"> ask first", "asked first"}));
+    Frames(1, 0.25);
+    d.Advance(engine, Sink());
+    EXPECT_EQ(out.size(), 2u) << "still waiting for the answer";
+    answered = true;
+    Frames(1, 0.25);
+    d.Advance(engine, Sink());
+    for (int i = 0; i < 6; ++i) {
+        Frames(1, 0.25);
+        d.Advance(engine, Sink());
+    }
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(out, (std::vector<std::string>{"> ask first", "asked first", "after first", "> ask second", "asked second",
+                                             "(no answer in time)", "after second"}));
 }
 
 } // namespace

@@ -25,58 +25,78 @@ public:
     // An object and one of its member functions (of its class or a base).
     template <class T, class C>
         requires std::is_base_of_v<C, T>
-    Delegate(T* object, R (C::*method)(Args...))
-        : call_(object ? std::function<R(Args...)>([object, method](Args... args) -> R {
-                  return (static_cast<C*>(object)->*method)(std::forward<Args>(args)...);
-              })
-                       : std::function<R(Args...)>()),
-          target_(static_cast<const void*>(static_cast<C*>(object))), methodType_(typeid(C)) {
-        static_assert(sizeof(method) <= sizeof(method_), "member function pointer too large");
-        std::memcpy(method_.data(), &method, sizeof(method));
+    Delegate(T* object, R (C::*method)(Args...)) {
+        BindMember<C>(static_cast<C*>(object), method);
     }
 
     template <class T, class C>
         requires std::is_base_of_v<C, T>
-    Delegate(T* object, R (C::*method)(Args...) const)
-        : call_(object ? std::function<R(Args...)>([object, method](Args... args) -> R {
-                  return (static_cast<const C*>(object)->*method)(std::forward<Args>(args)...);
-              })
-                       : std::function<R(Args...)>()),
-          target_(static_cast<const void*>(static_cast<const C*>(object))), methodType_(typeid(const C)) {
-        static_assert(sizeof(method) <= sizeof(method_), "member function pointer too large");
-        std::memcpy(method_.data(), &method, sizeof(method));
+    Delegate(const T* object, R (C::*method)(Args...) const) {
+        BindMember<const C>(static_cast<const C*>(object), method);
     }
 
+    template <class T, class C>
+        requires(std::is_base_of_v<C, T> && !std::is_const_v<T>)
+    Delegate(T* object, R (C::*method)(Args...) const) : Delegate(static_cast<const T*>(object), method) {}
+
     // A free or static function.
-    Delegate(R (*function)(Args...))
-        : call_(function ? std::function<R(Args...)>(function) : std::function<R(Args...)>()),
-          target_(reinterpret_cast<const void*>(function)), methodType_(typeid(void)) {}
+    Delegate(R (*function)(Args...)) {
+        if (!function) return;
+        function_ = function;
+        invoke_ = [](const Delegate& d, Args... args) -> R { return d.function_(std::forward<Args>(args)...); };
+    }
 
     // Any other callable (a lambda): its identity is this registration and its copies.
     template <class F>
         requires(!std::is_same_v<std::decay_t<F>, Delegate> && !std::is_pointer_v<std::decay_t<F>> &&
                  !std::is_same_v<std::decay_t<F>, std::nullptr_t> && std::is_invocable_r_v<R, F&, Args...>)
-    Delegate(F&& callable)
-        : call_(std::forward<F>(callable)), identity_(std::make_shared<const char>('\0')), methodType_(typeid(F)) {
-        target_ = identity_.get();
-        if (!call_) *this = Delegate();
+    Delegate(F&& callable) {
+        auto held = std::make_shared<std::function<R(Args...)>>(std::forward<F>(callable));
+        if (!*held) return;
+        callable_ = std::move(held);
+        invoke_ = [](const Delegate& d, Args... args) -> R { return (*d.callable_)(std::forward<Args>(args)...); };
     }
 
-    explicit operator bool() const { return static_cast<bool>(call_); }
+    explicit operator bool() const { return invoke_ != nullptr; }
 
-    R operator()(Args... args) const { return call_(std::forward<Args>(args)...); }
+    R operator()(Args... args) const {
+        if (!invoke_) throw std::bad_function_call();
+        return invoke_(*this, std::forward<Args>(args)...);
+    }
 
     friend bool operator==(const Delegate& a, const Delegate& b) {
-        if (!a.call_ || !b.call_) return !a.call_ && !b.call_;
-        return a.target_ == b.target_ && a.methodType_ == b.methodType_ && a.method_ == b.method_;
+        if (!a.invoke_ || !b.invoke_) return !a.invoke_ && !b.invoke_;
+        return a.invoke_ == b.invoke_ && a.object_ == b.object_ && a.method_ == b.method_ &&
+               a.function_ == b.function_ && a.callable_ == b.callable_;
     }
 
 private:
-    std::function<R(Args...)> call_;
-    std::shared_ptr<const char> identity_; // keeps a lambda's identity address unique while it lives
-    const void* target_ = nullptr;
-    std::type_index methodType_ = typeid(void);
-    std::array<unsigned char, 2 * sizeof(void*)> method_{};
+    using Invoker = R (*)(const Delegate&, Args...);
+    using Storage = std::array<unsigned char, 2 * sizeof(void*)>;
+
+    // One invoker per class and member function type, so equal invokers with equal bytes mean
+    // the same member function of the same class.
+    template <class C, class M>
+    static R CallMember(const Delegate& d, Args... args) {
+        M method;
+        std::memcpy(&method, d.method_.data(), sizeof(M));
+        return (static_cast<C*>(const_cast<void*>(d.object_))->*method)(std::forward<Args>(args)...);
+    }
+
+    template <class C, class M>
+    void BindMember(C* object, M method) {
+        static_assert(sizeof(M) <= sizeof(Storage), "member function pointer too large");
+        if (!object || !method) return;
+        object_ = object;
+        std::memcpy(method_.data(), &method, sizeof(M));
+        invoke_ = &CallMember<C, M>;
+    }
+
+    Invoker invoke_ = nullptr;
+    const void* object_ = nullptr;
+    Storage method_{};
+    R (*function_)(Args...) = nullptr;
+    std::shared_ptr<std::function<R(Args...)>> callable_;
 };
 
 } // namespace Ostrel::Core

@@ -6,6 +6,7 @@
 
 #include "framework/core/InitializerRegistry.h"
 #include "framework/exceptions/Exceptions.h"
+#include "framework/logging/OstrelLogger.h"
 #include "platform/engine/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/sdk/CrashReporting.h"
@@ -136,7 +137,7 @@ void OstrelManager::NativeToEngineExecute(std::string_view command) {
             entry.Listener(*args);
         }
     } catch (...) {
-        Platform::Log::Exception(std::current_exception());
+        Logging::OstrelLogger::Exception(std::current_exception());
     }
 }
 

@@ -2,8 +2,8 @@
 // A multicast notification. Add and Remove may be called from any thread: the subscriber list is
 // an immutable value swapped in by compare-and-swap, so a raise works on the list as it stood
 // when it began. Subscribers run on the thread that raises (the root raises on the main thread).
-#include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "framework/core/Delegate.h"
@@ -40,30 +40,44 @@ public:
         });
     }
 
-    bool HasSubscribers() const { return !list_.load()->empty(); }
-    size_t Count() const { return list_.load()->size(); }
+    bool HasSubscribers() const { return !Load()->empty(); }
+    size_t Count() const { return Load()->size(); }
 
     // Calls every handler of the current list in order; an error stops the raise and passes out.
     void Raise(Args... args) const {
-        std::shared_ptr<const List> snapshot = list_.load();
+        std::shared_ptr<const List> snapshot = Load();
         for (const auto& handler : *snapshot) handler(args...);
     }
 
 private:
     using List = std::vector<Handler>;
 
+    std::shared_ptr<const List> Load() const {
+        std::lock_guard guard(pointerLock_);
+        return list_;
+    }
+
+    // The new list is built outside the lock and swapped in only when no other change came first;
+    // otherwise the edit is redone on the newer list.
     template <class Edit>
     void Update(Edit edit) {
-        std::shared_ptr<const List> current = list_.load();
+        std::shared_ptr<const List> current = Load();
         for (;;) {
             auto next = std::make_shared<List>(*current);
             if (!edit(*next)) return;
-            std::shared_ptr<const List> replacement = std::move(next);
-            if (list_.compare_exchange_weak(current, replacement)) return;
+            std::lock_guard guard(pointerLock_);
+            if (list_ == current) {
+                list_ = std::move(next);
+                return;
+            }
+            current = list_;
         }
     }
 
-    std::atomic<std::shared_ptr<const List>> list_;
+    // Guards only the copy and the swap of the pointer. (std::atomic<std::shared_ptr> of this
+    // standard library hides its lock from ThreadSanitizer.)
+    mutable std::mutex pointerLock_;
+    std::shared_ptr<const List> list_;
 };
 
 } // namespace Ostrel::Core

@@ -16,7 +16,7 @@ void ReportFailure(const DoubleBufferedActionQueue::ErrorHandler& onError, std::
 
 void DoubleBufferedActionQueue::Enqueue(Action action) {
     std::lock_guard guard(lock_);
-    actions_[queueNum_].push_back(std::move(action));
+    slots_[queueNum_].actions.push_back(std::move(action));
 }
 
 size_t DoubleBufferedActionQueue::Drain(const ErrorHandler& onError) {
@@ -26,7 +26,7 @@ size_t DoubleBufferedActionQueue::Drain(const ErrorHandler& onError) {
         k = queueNum_;
         queueNum_ = k ^ 1;
     }
-    auto& noted = actions_[k];
+    auto& noted = slots_[k].actions;
     const size_t count = noted.size();
     for (size_t i = 0; i < count; ++i) {
         try {

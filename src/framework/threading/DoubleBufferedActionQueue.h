@@ -32,10 +32,16 @@ public:
     int ReceivingIndex() const;
 
 private:
-    mutable std::mutex lock_;
+    // Each list on its own cache line, apart from the lock and the index, so producers filling
+    // one list do not disturb the consumer running the other.
+    struct alignas(64) Slot {
+        std::vector<Action> actions;
+    };
+
+    alignas(64) mutable std::mutex lock_;
     int queueNum_ = 0;
     // Kept between drains so a frame's drain costs no allocation once the lists have grown.
-    std::array<std::vector<Action>, 2> actions_;
+    std::array<Slot, 2> slots_;
 };
 
 } // namespace Ostrel::Threading

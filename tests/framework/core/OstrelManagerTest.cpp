@@ -43,6 +43,7 @@ TEST_F(RootTest, TheFirstRootIsTheInstanceAndSurvivesSceneLoads) {
     EXPECT_EQ(OstrelManager::Instance(), root);
     auto* second = GameObject::Create("Second")->AddComponent<OstrelManager>();
     EXPECT_EQ(OstrelManager::Instance(), root);
+    EXPECT_FALSE(second->Object().IsPersistent()); // so the scene load below takes it away
     int ran = 0;
     OstrelManager::Instance()->QueueActionOnMainThread([&] { ++ran; });
     engine.LoadScene(1);
@@ -50,7 +51,6 @@ TEST_F(RootTest, TheFirstRootIsTheInstanceAndSurvivesSceneLoads) {
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(OstrelManager::Instance(), root);
     EXPECT_TRUE(root->Object().IsPersistent());
-    EXPECT_FALSE(second->Object().IsPersistent());
 }
 
 TEST_F(RootTest, ASecondRootIsNeitherTheInstanceNorDestroyed) {

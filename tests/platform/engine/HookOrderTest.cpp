@@ -180,7 +180,9 @@ TEST_F(HookOrderTest, SiblingOrderAndPaths) {
     EXPECT_EQ(root->Find("B/C"), c);
     EXPECT_EQ(engine.FindByPath("Root/B/C"), c);
     EXPECT_THROW(root->SetParent(c), std::invalid_argument);
-    EXPECT_EQ(TreeDump::Visible(engine), "Root\n  A\n  B\n    C\n");
+    EXPECT_EQ(TreeDump::Visible(engine, {.geometry = false}), "Root\n  Root/A\n  Root/B\n    Root/B/C\n");
+    c->SetActive(false);
+    EXPECT_EQ(TreeDump::Visible(*b), "Root/B @960,540 100x100\n  Root/B/C (inactive)\n");
 }
 
 } // namespace

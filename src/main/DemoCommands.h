@@ -1,0 +1,8 @@
+#pragma once
+// Script commands that reach the game-hub server, for the demo and manual checks:
+//   request GET /config/group/all     prints the status and the answer
+namespace Kestro {
+
+void RegisterServerScriptCommands();
+
+} // namespace Kestro

@@ -1,0 +1,66 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/ui/UIRuntime.h"
+
+namespace Platform::UI {
+
+void ModalScrim::OnEnabled() { UIRuntime::For(Owner()).scrims.push_back(this); }
+
+void ModalScrim::OnDisabled() {
+    if (auto* runtime = UIRuntime::Find(Owner())) std::erase(runtime->scrims, this);
+}
+
+namespace DrawOrder {
+namespace {
+
+std::vector<const GameObject*> Chain(const GameObject& object) {
+    std::vector<const GameObject*> chain;
+    for (const GameObject* o = &object; o; o = o->Parent()) chain.push_back(o);
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+
+int RootIndex(const GameObject& root) {
+    auto roots = root.Owner().Roots();
+    auto it = std::find(roots.begin(), roots.end(), &root);
+    return static_cast<int>(it - roots.begin());
+}
+
+} // namespace
+
+int SortingLayer(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->Parent())
+        if (auto* canvas = o->GetComponent<Canvas>(); canvas && (canvas->overrideSorting || !o->Parent()))
+            return canvas->sortingOrder;
+    return 0;
+}
+
+bool IsAbove(const GameObject& a, const GameObject& b) {
+    if (&a == &b) return false;
+    int la = SortingLayer(a), lb = SortingLayer(b);
+    if (la != lb) return la > lb;
+    auto ca = Chain(a), cb = Chain(b);
+    if (ca.front() != cb.front()) return RootIndex(*ca.front()) > RootIndex(*cb.front());
+    size_t i = 0;
+    while (i < ca.size() && i < cb.size() && ca[i] == cb[i]) ++i;
+    if (i == ca.size()) return false; // a is an ancestor of b: drawn first
+    if (i == cb.size()) return true;  // a is a descendant of b
+    return ca[i]->SiblingIndex() > cb[i]->SiblingIndex();
+}
+
+bool IsUnderScrim(const GameObject& object) {
+    for (auto* scrim : UIRuntime::For(object.Owner()).scrims) {
+        if (!scrim->IsActiveAndEnabled()) continue;
+        const GameObject& s = scrim->Object();
+        if (&s == &object || object.IsChildOf(&s)) continue;
+        if (IsAbove(s, object)) return true;
+    }
+    return false;
+}
+
+} // namespace DrawOrder
+} // namespace Platform::UI

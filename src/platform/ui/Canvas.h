@@ -1,0 +1,41 @@
+#pragma once
+// Drawing order and modal scrims. Objects are drawn in tree order (parents before children,
+// earlier siblings and roots first); a canvas with overrideSorting, or a root canvas, puts its
+// subtree in the layer of its sortingOrder, higher layers drawn above lower ones.
+#include <string>
+
+#include "platform/engine/Component.h"
+
+namespace Platform {
+class GameObject;
+}
+
+namespace Platform::UI {
+
+class Canvas : public Component {
+public:
+    int sortingOrder = 0;
+    bool overrideSorting = false;
+};
+
+// Marks an object as a modal scrim: while it is active and enabled, nothing drawn below it can
+// be reached by the pointer. Dialogs put one behind their content.
+class ModalScrim : public Component {
+public:
+    std::string Describe() const override { return "scrim"; }
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+};
+
+namespace DrawOrder {
+// True when a is drawn after (above) b.
+bool IsAbove(const GameObject& a, const GameObject& b);
+// The sorting layer of the object (its nearest sorting canvas, else 0).
+int SortingLayer(const GameObject& object);
+// True when an active scrim is drawn above the object (a scrim never blocks its own subtree).
+bool IsUnderScrim(const GameObject& object);
+} // namespace DrawOrder
+
+} // namespace Platform::UI

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/engine/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Toggle.h"
+#include "support/EngineFixture.h"
+
+using namespace Platform;
+using namespace Platform::UI;
+
+namespace {
+
+// A lobby with a button, and a dialog root above it with its own scrim and button.
+struct Scene {
+    GameObject* lobby;
+    GameObject* lobbyButton;
+    Button* button;
+    GameObject* dialog;
+    GameObject* scrim;
+    Button* dialogButton;
+    int clicks = 0;
+    int dialogClicks = 0;
+};
+
+struct TapCase {
+    const char* name;
+    std::function<void(Scene&)> arrange;
+    bool lobbyReached;
+    bool dialogReached;
+};
+
+class TapTest : public TestSupport::EngineFixture, public ::testing::WithParamInterface<TapCase> {
+protected:
+    Scene MakeScene() {
+        Scene s;
+        s.lobby = GameObject::Create("Lobby");
+        s.lobbyButton = GameObject::Create("Play", s.lobby);
+        s.button = s.lobbyButton->AddComponent<Button>();
+        s.dialog = GameObject::Create("Dialog");
+        s.scrim = GameObject::Create("Scrim", s.dialog);
+        s.scrim->AddComponent<ModalScrim>();
+        s.dialogButton = GameObject::Create("Ok", s.dialog)->AddComponent<Button>();
+        s.dialog->SetActive(false);
+        return s;
+    }
+};
+
+TEST_P(TapTest, ReachesOnlyAnOpenInteractableButtonNotUnderAScrim) {
+    Scene s = MakeScene();
+    s.button->AddListener([&] { ++s.clicks; });
+    s.dialogButton->AddListener([&] { ++s.dialogClicks; });
+    GetParam().arrange(s);
+    EXPECT_EQ(UI::Input::Tap(*s.lobbyButton), GetParam().lobbyReached);
+    EXPECT_EQ(s.clicks, GetParam().lobbyReached ? 1 : 0);
+    if (s.dialogButton->Object().ActiveInHierarchy()) {
+        EXPECT_EQ(UI::Input::Tap(s.dialogButton->Object()), GetParam().dialogReached);
+        EXPECT_EQ(s.dialogClicks, GetParam().dialogReached ? 1 : 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, TapTest, ::testing::Values(
+    TapCase{"Plain", [](Scene&) {}, true, false},
+    TapCase{"ParentInactive", [](Scene& s) { s.lobby->SetActive(false); }, false, false},
+    TapCase{"SwitchedOff", [](Scene& s) { s.button->SetEnabled(false); }, false, false},
+    TapCase{"NotInteractable", [](Scene& s) { s.button->interactable = false; }, false, false},
+    TapCase{"GroupNotInteractable", [](Scene& s) { s.lobby->AddComponent<CanvasGroup>()->interactable = false; }, false, false},
+    TapCase{"GroupLetsRaysThrough", [](Scene& s) { s.lobby->AddComponent<CanvasGroup>()->blocksRaycasts = false; }, false, false},
+    TapCase{"DialogOpen", [](Scene& s) { s.dialog->SetActive(true); }, false, true},
+    TapCase{"ScrimSwitchedOff", [](Scene& s) { s.dialog->SetActive(true); s.scrim->GetComponent<ModalScrim>()->SetEnabled(false); }, true, true},
+    TapCase{"ScrimDrawnAboveDialogContent", [](Scene& s) { s.dialog->SetActive(true); s.scrim->SetAsLastSibling(); }, false, false},
+    TapCase{"LobbyCanvasSortedAbove", [](Scene& s) {
+        s.dialog->SetActive(true);
+        s.lobby->AddComponent<Canvas>()->sortingOrder = 5;
+    }, true, true},
+    TapCase{"DialogRootMovedUnderLobby", [](Scene& s) { s.dialog->SetActive(true); s.dialog->SetParent(s.lobby); s.dialog->SetAsFirstSibling(); }, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class InputTest : public TestSupport::EngineFixture {};
+
+TEST_F(InputTest, ListenersAreRemovedByHandleOrAllAtOnce) {
+    auto* b = GameObject::Create("B")->AddComponent<Button>();
+    int a = 0, c = 0;
+    ListenerId first = b->AddListener([&] { ++a; });
+    b->AddListener([&] { ++c; });
+    EXPECT_TRUE(b->RemoveListener(first));
+    EXPECT_FALSE(b->RemoveListener(first));
+    EXPECT_TRUE(UI::Input::Tap(b->Object()));
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(c, 1);
+    b->RemoveAllListeners();
+    UI::Input::Tap(b->Object());
+    EXPECT_EQ(c, 1);
+}
+
+TEST_F(InputTest, ScriptDriverTapPathFollowsTheSameRules) {
+    auto* root = GameObject::Create("Root");
+    auto* b = GameObject::Create("Go", root)->AddComponent<Button>();
+    int clicks = 0;
+    b->AddListener([&] { ++clicks; });
+    EXPECT_TRUE(Platform::Input::TapPath(engine, "Root/Go"));
+    b->interactable = false;
+    EXPECT_FALSE(Platform::Input::TapPath(engine, "Root/Go"));
+    b->interactable = true;
+    GameObject::Create("Blocker")->AddComponent<ModalScrim>();
+    EXPECT_FALSE(Platform::Input::TapPath(engine, "Root/Go"));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(InputTest, ClickHandlerThatClosesItsDialogDuringPressGetsNoClick) {
+    auto* b = GameObject::Create("B")->AddComponent<Button>();
+    int clicks = 0;
+    b->AddListener([&] { ++clicks; });
+    ASSERT_TRUE(UI::Input::PointerDown(b->Object()));
+    b->Object().SetActive(false);
+    EXPECT_FALSE(UI::Input::PointerUp());
+    EXPECT_EQ(clicks, 0);
+}
+
+// A scroll view 200 high showing part of a 600-high content with a button in it.
+class ScrollTest : public TestSupport::EngineFixture {
+protected:
+    void SetUp() override {
+        view = GameObject::Create("View");
+        view->Transform().sizeDelta = {200, 200};
+        content = GameObject::Create("Content", view);
+        content->Transform().sizeDelta = {200, 600};
+        scroll = view->AddComponent<ScrollRect>();
+        scroll->content = content;
+        scroll->horizontal = false;
+        scroll->SetNormalizedPosition({0, 1});
+        button = GameObject::Create("Item", content)->AddComponent<Button>();
+        button->Object().Transform().sizeDelta = {50, 50};
+        button->AddListener([this] { ++clicks; });
+    }
+    GameObject* view = nullptr;
+    GameObject* content = nullptr;
+    ScrollRect* scroll = nullptr;
+    Button* button = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(ScrollTest, DragOnAButtonScrollsTheViewInsteadOfClicking) {
+    EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1);
+    // Dragging up by 200 of the 400 the content can travel.
+    EXPECT_TRUE(UI::Input::Drag(button->Object(), {0, 200}));
+    EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0.5f, 1e-4);
+    EXPECT_EQ(clicks, 0);
+    // Beyond the end it stays clamped.
+    UI::Input::Drag(button->Object(), {0, 2000});
+    EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0, 1e-4);
+}
+
+TEST_F(ScrollTest, MovementBelowTheThresholdIsStillAClick) {
+    UI::Input::Current().dragThreshold = 20;
+    EXPECT_FALSE(UI::Input::Drag(button->Object(), {0, 15}));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1);
+}
+
+TEST_F(InputTest, SecondPointerCountsOnlyWithMultiTouch) {
+    auto* a = GameObject::Create("A")->AddComponent<Button>();
+    auto* b = GameObject::Create("B")->AddComponent<Button>();
+    auto& input = UI::Input::Current();
+    ASSERT_TRUE(UI::Input::PointerDown(a->Object(), 0));
+    EXPECT_FALSE(UI::Input::PointerDown(b->Object(), 1));
+    input.multiTouchEnabled = true;
+    EXPECT_TRUE(UI::Input::PointerDown(b->Object(), 1));
+    EXPECT_TRUE(UI::Input::PointerUp(1));
+    EXPECT_TRUE(UI::Input::PointerUp(0));
+}
+
+TEST_F(InputTest, HoverEnterAndExitAndBackKey) {
+    auto* a = GameObject::Create("A")->AddComponent<Button>();
+    auto* b = GameObject::Create("B")->AddComponent<Button>();
+    UI::Input::PointerEnter(a->Object());
+    EXPECT_TRUE(a->IsHovered());
+    UI::Input::PointerEnter(b->Object());
+    EXPECT_FALSE(a->IsHovered());
+    EXPECT_TRUE(b->IsHovered());
+    UI::Input::PointerExit(b->Object());
+    EXPECT_FALSE(b->IsHovered());
+
+    EXPECT_FALSE(UI::Input::PressBack());
+    int backs = 0;
+    auto id = UI::Input::Current().backKey.Add([&] { ++backs; });
+    EXPECT_TRUE(UI::Input::PressBack());
+    UI::Input::Current().backKey.Remove(id);
+    EXPECT_FALSE(UI::Input::PressBack());
+    EXPECT_EQ(backs, 1);
+}
+
+TEST_F(InputTest, InputFieldFocusLimitAndReadOnly) {
+    auto* field = GameObject::Create("Name")->AddComponent<InputField>();
+    std::vector<std::string> changes;
+    field->onValueChanged.Add([&](const std::string& t) { changes.push_back(t); });
+    field->SetCharacterLimit(4);
+    EXPECT_FALSE(field->Type("x")) << "typing needs focus";
+    EXPECT_TRUE(UI::Input::Tap(field->Object()));
+    EXPECT_TRUE(field->IsFocused());
+    EXPECT_TRUE(field->Type("h\xC3\xA9llo"));
+    EXPECT_EQ(field->GetText(), "h\xC3\xA9ll") << "the limit counts characters, not bytes";
+    EXPECT_TRUE(field->Backspace());
+    EXPECT_EQ(field->GetText(), "h\xC3\xA9l");
+    EXPECT_TRUE(field->Backspace());
+    EXPECT_TRUE(field->Backspace());
+    EXPECT_EQ(field->GetText(), "h");
+    field->readOnly = true;
+    EXPECT_FALSE(field->Type("z"));
+    field->SetTextWithoutNotify("quiet");
+    EXPECT_EQ(field->GetText(), "quie");
+    EXPECT_EQ(changes, (std::vector<std::string>{"h\xC3\xA9ll", "h\xC3\xA9l", "h\xC3\xA9", "h"}));
+    field->Object().SetActive(false);
+    EXPECT_FALSE(field->IsFocused());
+}
+
+TEST_F(InputTest, ToggleFlipsOnClickAndShowsItsGraphic) {
+    auto* t = GameObject::Create("Sound")->AddComponent<Toggle>();
+    auto* check = GameObject::Create("Check", &t->Object());
+    t->graphic = check;
+    std::vector<bool> seen;
+    t->onValueChanged.Add([&](bool on) { seen.push_back(on); });
+    t->SetIsOnWithoutNotify(false);
+    UI::Input::Tap(t->Object());
+    EXPECT_TRUE(t->IsOn());
+    EXPECT_TRUE(check->ActiveSelf());
+    UI::Input::Tap(t->Object());
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(check->ActiveSelf());
+}
+
+} // namespace
