@@ -118,7 +118,10 @@ Platform::Routine GameService::HandleRequest(WebRequestResultPtr result, Method 
         exchange->response.errorMessage = "No HTTP client is installed.";
         exchange->done.store(true, std::memory_order_release);
     }
-    co_await Platform::Wait::Until([exchange] { return exchange->done.load(std::memory_order_acquire); });
+    // A named predicate: GCC 12 destroys a lambda temporary of a co_await expression twice, which
+    // released `exchange` once too often.
+    std::function<bool()> replied = [exchange] { return exchange->done.load(std::memory_order_acquire); };
+    co_await Platform::Wait::Until(std::move(replied));
 
     RawReply reply{std::move(result), std::nullopt, exchange->response.statusCode, std::move(exchange->response.body)};
     if (exchange->response.kind != Platform::Net::HttpResultKind::Success)
