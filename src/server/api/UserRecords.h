@@ -132,7 +132,7 @@ struct GameService::UserAPI::SentGiftData {
 
 private:
     std::optional<std::string> gsGiftId, gsId, giftType, fbid;
-    int32_t coin = 0;
+    [[maybe_unused]] int32_t coin = 0;
     std::optional<std::string> expires, senttime, fbReqId;
 };
 
@@ -141,7 +141,7 @@ struct GameService::UserAPI::RecvGiftData {
 
 private:
     std::optional<std::string> gsGiftId, gsId, giftType, fbid, name;
-    int32_t coin = 0;
+    [[maybe_unused]] int32_t coin = 0;
     std::optional<std::string> expires, fbReqId;
 };
 

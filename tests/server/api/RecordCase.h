@@ -32,7 +32,7 @@ template <class T>
 void Fill(T& value) {
     namespace D = Ostrel::Json::Detail;
     if constexpr (D::IsOptional<T>::value) {
-        if (!value) value.emplace();
+        if (!value) value.emplace(typename T::value_type{});
         Fill(*value);
     } else if constexpr (Ostrel::Json::JsonRecord<T>) {
         std::apply([&](const auto&... m) { (Fill(value.*(m.pointer)), ...); }, T::Members());
