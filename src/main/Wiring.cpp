@@ -5,6 +5,7 @@
 #include "framework/core/BootScene.h"
 #include "framework/core/OstrelManager.h"
 #include "main/DemoCommands.h"
+#include "main/DemoSocket.h"
 #include "main/DialogCommands.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/engine/Engine.h"
@@ -20,6 +21,7 @@ namespace Kestro {
 
 void RegisterScriptCommands() {
     RegisterServerScriptCommands();
+    RegisterSocketScriptCommands();
     RegisterDialogScriptCommands();
 }
 
