@@ -245,7 +245,12 @@ TEST_P(MarketingDialog, OkButtonCollectsAndReportsByItsAction) {
     auto data = std::make_shared<SwrveGenericDialogData>("Gift", "Chips for you",
                                                          static_cast<SwrveGenericDialogData::ButtonActions>(c.action), 2500,
                                                          c.payload);
-    data->Boosters = {{"xp_boost", "xp_bonus_percent", 60, 25}};
+    Ostrel::GameHub::GameService::StoreAPI::StoreInfo::StoreBooster booster;
+    booster.name = "xp_boost";
+    booster.type = "xp_bonus_percent";
+    booster.duration = 60;
+    booster.value = 25;
+    data->Boosters = {booster};
     GameObject* object = Create(DialogName::MARKETING_GENERIC, {.data = data});
     ASSERT_TRUE(WaitOpen(DialogName::MARKETING_GENERIC));
     Platform::Audio::PlaybackLog::Clear();

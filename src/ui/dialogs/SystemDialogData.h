@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/Sprite.h"
+#include "server/api/StoreRecords.h"
 #include "ui/dialogs/DialogData.h"
 
 // The generic error dialog's texts.
@@ -41,14 +42,6 @@ public:
     Platform::UI::SpritePtr ButtonImage;
 };
 
-// A booster granted by a campaign, as the marketing dialog reports it.
-struct MarketingBooster {
-    std::optional<std::string> name;
-    std::optional<std::string> type;
-    int32_t duration = 0; // minutes
-    int32_t value = 0;
-};
-
 // The generic marketing dialog's data.
 class SwrveGenericDialogData : public DialogData {
 public:
@@ -60,7 +53,7 @@ public:
     int32_t Coins = 0;
     // The JSON payload of the campaign just claimed; empty for none.
     std::string CampaignPayload;
-    std::vector<MarketingBooster> Boosters;
+    std::vector<Ostrel::GameHub::GameService::StoreAPI::StoreInfo::StoreBooster> Boosters;
 
     SwrveGenericDialogData() = default;
     SwrveGenericDialogData(std::string title, std::string body, ButtonActions buttonAction, int32_t coins,
