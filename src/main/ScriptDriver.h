@@ -31,7 +31,7 @@ public:
 
     // Runs commands until one waits or the script ends. Returns false once the script has ended.
     bool Advance(Platform::Engine& engine, const Output& output);
-    bool Finished() const { return next_ >= commands_.size() && !waiting_; }
+    bool Finished() const { return next_ >= commands_.size() && !waiting_ && !pending_.doneWhen; }
 
 private:
     enum class Kind { WaitFrames, WaitSeconds, Tap, Dump, Print, Quit, Extension };

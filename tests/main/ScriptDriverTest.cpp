@@ -121,6 +121,7 @@ TEST_F(ScriptDriverTest, ExtensionsRunWhenReachedAndMayWaitWithinALimit) {
     Frames(1, 0.25);
     d.Advance(engine, Sink());
     EXPECT_EQ(out.size(), 2u) << "still waiting for the answer";
+    EXPECT_FALSE(d.Finished());
     answered = true;
     Frames(1, 0.25);
     d.Advance(engine, Sink());
