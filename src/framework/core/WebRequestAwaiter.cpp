@@ -13,7 +13,8 @@ void WebRequestAwaiter::OnCompleted(std::function<void()> next) {
 
 void WebRequestAwaiter::await_suspend(std::coroutine_handle<Platform::Routine::promise_type> handle) {
     auto op = asyncOp;
-    wait_ = std::make_shared<Platform::WaitAwaiter>(Platform::Wait::Until([op] { return op->IsDone(); }));
+    auto done = [op] { return op->IsDone(); };
+    wait_ = std::make_shared<Platform::WaitAwaiter>(Platform::Wait::Until(done));
     wait_->await_suspend(handle);
 }
 

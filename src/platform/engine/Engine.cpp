@@ -314,6 +314,7 @@ void Engine::StopRoutine(const std::shared_ptr<RoutineState>& state) {
     // A routine stopping itself is torn down once it suspends.
     if (state->resuming_) return;
     state->finished_ = true;
+    state->predicate_ = nullptr;
     if (state->handle_) {
         auto h = std::exchange(state->handle_, {});
         h.destroy();
@@ -331,6 +332,7 @@ void Engine::Resume(const std::shared_ptr<RoutineState>& state) {
         return;
     }
     state->kind_ = WaitKind::None;
+    state->predicate_ = nullptr; // what a predicate captured goes with its wait
     state->resuming_ = true;
     state->handle_.resume();
     state->resuming_ = false;

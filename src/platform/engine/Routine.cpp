@@ -81,7 +81,6 @@ WaitAwaiter Seconds(double seconds) { return {WaitKind::Seconds, seconds, {}}; }
 WaitAwaiter RealSeconds(double seconds) { return {WaitKind::RealSeconds, seconds, {}}; }
 WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
 WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
-WaitAwaiter Until(std::function<bool()> predicate) { return {WaitKind::Until, 0, std::move(predicate)}; }
 RoutineAwaiter For(RoutineHandle handle) { return RoutineAwaiter{std::nullopt, std::move(handle)}; }
 } // namespace Wait
 

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Weak.h"
@@ -127,7 +129,18 @@ WaitAwaiter NextFrame();
 // The end of the current frame (after every routine of the frame has run).
 WaitAwaiter EndOfFrame();
 // Checked once per frame in the routine phase.
-WaitAwaiter Until(std::function<bool()> predicate);
+//
+// GCC 12 destroys a closure made inside a co_await expression twice, so a predicate that owns
+// what it captures (a shared_ptr, a string) must be named before it is awaited:
+//   auto ready = [op] { return op->IsDone(); };
+//   co_await Wait::Until(ready);
+template <class Predicate>
+WaitAwaiter Until(Predicate&& predicate) {
+    static_assert(std::is_lvalue_reference_v<Predicate> ||
+                      std::is_trivially_destructible_v<std::remove_cvref_t<Predicate>>,
+                  "name a predicate with owning captures before awaiting it (see Wait::Until)");
+    return WaitAwaiter{WaitKind::Until, 0, std::function<bool()>(std::forward<Predicate>(predicate))};
+}
 // Another routine that was started elsewhere.
 RoutineAwaiter For(RoutineHandle handle);
 } // namespace Wait

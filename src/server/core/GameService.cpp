@@ -118,7 +118,8 @@ Platform::Routine GameService::HandleRequest(WebRequestResultPtr result, Method 
         exchange->response.errorMessage = "No HTTP client is installed.";
         exchange->done.store(true, std::memory_order_release);
     }
-    co_await Platform::Wait::Until([exchange] { return exchange->done.load(std::memory_order_acquire); });
+    auto exchangeEnded = [exchange] { return exchange->done.load(std::memory_order_acquire); };
+    co_await Platform::Wait::Until(exchangeEnded);
 
     RawReply reply{std::move(result), std::nullopt, exchange->response.statusCode, std::move(exchange->response.body)};
     if (exchange->response.kind != Platform::Net::HttpResultKind::Success)

@@ -235,3 +235,28 @@ TEST_F(RoutineTest, DetachedRunnerSurvivesSceneLoads) {
 }
 
 } // namespace
+
+namespace {
+
+class RoutineOwnershipTest : public TestSupport::EngineFixture {};
+
+// What a routine captured is released exactly once, when the routine ends or is stopped.
+TEST_F(RoutineOwnershipTest, NamedOwningPredicateIsReleasedOnce) {
+    auto* host = GameObject::Create("Host")->AddComponent<Host>();
+    auto flag = std::make_shared<bool>(false);
+    auto routine = [](std::shared_ptr<bool> ready) -> Routine {
+        auto isReady = [ready] { return *ready; };
+        co_await Wait::Until(isReady);
+    };
+    auto finished = host->Run(routine(flag));
+    auto stopped = host->Run(routine(flag));
+    Frames(2);
+    EXPECT_EQ(flag.use_count(), 7) << "each waiting routine holds its argument, its closure and its wait";
+    stopped.Stop();
+    *flag = true;
+    Frames(2);
+    EXPECT_FALSE(finished.IsRunning());
+    EXPECT_EQ(flag.use_count(), 1);
+}
+
+} // namespace
