@@ -2,7 +2,7 @@
 // The game-hub simulator: answers the routes that a test registers through /__admin/ and
 // records every other request exactly as it arrived.
 //
-//   node simulator.js --port 0 [--tls cert.pem key.pem]
+//   node simulator.js --port 0 [--tls cert.pem key.pem] [--eio3]
 //
 // Prints "READY <port>" once it listens on 127.0.0.1.
 //
@@ -16,6 +16,9 @@
 //                          remotePort}]
 //   POST /__admin/reset    forget routes and requests
 //
+// The live socket (socket.io on /socket.io, WebSocket only; --eio3 also admits Engine.IO 3
+// clients) and its admin routes are described in socket-endpoint.js.
+//
 // Without a registered answer, the game-hub routes of routes/*.js answer with plausible data
 // (each module exports register(router, state); handlers read the parsed body as req.json).
 'use strict';
@@ -26,16 +29,18 @@ const http = require('http');
 const https = require('https');
 
 function parseArgs(argv) {
-  const options = { port: 0, tls: null };
+  const options = { port: 0, tls: null, eio3: false };
   for (let i = 0; i < argv.length; i++) {
     if (argv[i] === '--port') options.port = Number(argv[++i]);
     else if (argv[i] === '--tls') options.tls = { cert: argv[++i], key: argv[++i] };
+    else if (argv[i] === '--eio3') options.eio3 = true;
     else throw new Error(`unknown argument ${argv[i]}`);
   }
   return options;
 }
 
 const path = require('path');
+const socketEndpoint = require('./socket-endpoint');
 
 const routes = new Map();
 const state = {};
@@ -106,7 +111,8 @@ function parsedBody(req) {
   }
 }
 
-function makeApp() {
+// extraAdmin: more admin routes; onReset: called by /__admin/reset.
+function makeApp(extraAdmin, onReset) {
   const app = express();
   const families = loadFamilies();
   app.disable('x-powered-by');
@@ -131,8 +137,10 @@ function makeApp() {
     requests = [];
     for (const socket of stalled) socket.destroy();
     stalled.clear();
+    onReset();
     res.status(204).end();
   });
+  admin.use(extraAdmin);
   app.use('/__admin', admin);
 
   app.use(express.raw({ type: () => true, limit: '50mb' }));
@@ -167,11 +175,13 @@ function makeApp() {
 
 function main() {
   const options = parseArgs(process.argv.slice(2));
-  const app = makeApp();
+  const socketAdmin = express.Router();
+  let socket = null;
+  const app = makeApp(socketAdmin, () => socket && socket.reset());
   const server = options.tls
     ? https.createServer({ cert: fs.readFileSync(options.tls.cert), key: fs.readFileSync(options.tls.key) }, app)
     : http.createServer(app);
-  // A socket.io server can attach to this same server later.
+  socket = socketEndpoint.attach(server, socketAdmin, { eio3: options.eio3 });
   server.listen(options.port, '127.0.0.1', () => {
     process.stdout.write(`READY ${server.address().port}\n`);
   });

@@ -1,0 +1,98 @@
+'use strict';
+// The simulator's live socket: a socket.io server on the simulator's own HTTP server (path
+// /socket.io, WebSocket transport only) that pushes whatever a test asks for to every connected
+// client, and records each handshake.
+//
+// Admin interface (JSON), mounted under /__admin:
+//   POST /push               {event, payload | args, withSocketId, then}
+//                            Emits the event to every connected client with the payload (or the
+//                            argument list). withSocketId: the payload object gets each client's
+//                            socket id as "socketId". then: "kick" (server-side disconnect) or
+//                            "drop" (close the transport) after the push. Answers {delivered}.
+//   POST /socket/disconnect  {how: "kick" | "drop"}  ends every connection from the server side
+//   POST /socket/refuse      {count}                 refuses the next count connections
+//   POST /socket/raw         {frames}                writes these text frames as they are
+//   GET  /socket/handshakes  [{url, query}]          every handshake so far, oldest first
+//   GET  /socket/clients     {connected}
+// POST /__admin/reset also forgets the handshakes and the refusals.
+
+const { Server } = require('socket.io');
+
+function attach(server, admin, options = {}) {
+  let handshakes = [];
+  let refuseLeft = 0;
+
+  const io = new Server(server, {
+    path: '/socket.io',
+    transports: ['websocket'],
+    allowEIO3: Boolean(options.eio3),
+    allowRequest: (req, callback) => {
+      if (refuseLeft > 0) {
+        refuseLeft--;
+        callback('refused by the simulator', false);
+        return;
+      }
+      callback(null, true);
+    },
+  });
+
+  io.on('connection', (socket) => {
+    handshakes.push({ url: socket.request.url, query: socket.handshake.query });
+  });
+
+  const endAll = (how) => {
+    for (const socket of io.of('/').sockets.values()) {
+      if (how === 'drop') socket.conn.close();
+      else socket.disconnect(true);
+    }
+  };
+
+  admin.post('/push', (req, res) => {
+    const body = req.body || {};
+    if (typeof body.event !== 'string' || body.event === '') {
+      res.status(400).json({ msg: 'event is required' });
+      return;
+    }
+    let delivered = 0;
+    for (const socket of io.of('/').sockets.values()) {
+      let args = Array.isArray(body.args) ? body.args : body.payload === undefined ? [] : [body.payload];
+      if (body.withSocketId && args.length > 0 && args[0] && typeof args[0] === 'object') {
+        args = [Object.assign({}, args[0], { socketId: socket.id }), ...args.slice(1)];
+      }
+      socket.emit(body.event, ...args);
+      delivered++;
+    }
+    if (body.then) endAll(body.then);
+    res.json({ delivered });
+  });
+
+  admin.post('/socket/disconnect', (req, res) => {
+    endAll((req.body || {}).how);
+    res.status(204).end();
+  });
+
+  admin.post('/socket/refuse', (req, res) => {
+    refuseLeft = Number((req.body || {}).count) || 0;
+    res.status(204).end();
+  });
+
+  admin.post('/socket/raw', (req, res) => {
+    const frames = (req.body || {}).frames || [];
+    for (const socket of io.of('/').sockets.values()) {
+      for (const frame of frames) socket.conn.transport.socket.send(frame);
+    }
+    res.status(204).end();
+  });
+
+  admin.get('/socket/handshakes', (req, res) => res.json(handshakes));
+  admin.get('/socket/clients', (req, res) => res.json({ connected: io.of('/').sockets.size }));
+
+  return {
+    reset() {
+      handshakes = [];
+      refuseLeft = 0;
+    },
+  };
+}
+
+module.exports = { attach };

@@ -1,0 +1,33 @@
+#pragma once
+// Drives the simulator's live socket through its admin routes (see tests/peer/socket-endpoint.js)
+// with plain libcurl calls. Calls block, bounded by a short time-out, and raise
+// std::runtime_error when the simulator does not answer as expected.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace SocketTest {
+
+class SocketAdmin {
+public:
+    // baseUrl: "http(s)://127.0.0.1:<port>"; caFile trusts a test CA.
+    explicit SocketAdmin(std::string baseUrl, std::string caFile = {});
+
+    // Emits the event to every connected client; returns how many got it.
+    int Push(const std::string& event, nlohmann::json payload, bool withSocketId = false,
+             const std::string& then = {});
+    // Writes these text frames as they are on every connection.
+    void RawFrames(const nlohmann::json& frames);
+    void EndConnections(const std::string& how); // "kick" or "drop"
+    void Refuse(int count);
+    nlohmann::json Handshakes() const;
+    int Connected() const;
+
+private:
+    nlohmann::json Call(const std::string& method, const std::string& path, const nlohmann::json& body) const;
+
+    std::string baseUrl_;
+    std::string caFile_;
+};
+
+} // namespace SocketTest
