@@ -1,0 +1,65 @@
+#pragma once
+// What the connection supervisor and its dialogs call on the areas above the server layer (the
+// application object, the lobby controller, the social-network wrapper, the dialogs and
+// analytics), without including them. Each of those classes implements its link and is the
+// current one while it lives; a later one hides an earlier one until it goes. Main thread only.
+#include <string>
+#include <vector>
+
+namespace Morrowgate::KestroCasino {
+
+template <class Link>
+class CurrentLink {
+public:
+    // The most recently made live implementation, or null.
+    static Link* Current() { return Live().empty() ? nullptr : Live().back(); }
+
+protected:
+    CurrentLink() { Live().push_back(static_cast<Link*>(this)); }
+    ~CurrentLink() { std::erase(Live(), static_cast<Link*>(this)); }
+    CurrentLink(const CurrentLink&) = delete;
+    CurrentLink& operator=(const CurrentLink&) = delete;
+
+private:
+    static std::vector<Link*>& Live() {
+        static std::vector<Link*> live;
+        return live;
+    }
+};
+
+// The application object: the session hash every connect sends.
+class SessionLink : public CurrentLink<SessionLink> {
+public:
+    virtual std::string AuthHash() const = 0;
+};
+
+// The lobby controller: leaving an open game for the lobby.
+class LobbyLink : public CurrentLink<LobbyLink> {
+public:
+    virtual bool IsReturnToLobbyPossible() = 0;
+    virtual void ReturnToLobby(bool triggerIAMs) = 0;
+};
+
+// The social-network wrapper: signing out when the session moved to another device.
+class SocialNetworkLink : public CurrentLink<SocialNetworkLink> {
+public:
+    // Signs out without callbacks.
+    virtual void LogOutWithoutCallbacks() = 0;
+};
+
+// The popup manager's connection dialogs.
+class ConnectionDialogsLink : public CurrentLink<ConnectionDialogsLink> {
+public:
+    virtual bool IsLostConnectionDialogOpen() = 0;
+    virtual void OpenLostConnectionDialog() = 0;
+    virtual void CloseLostConnectionDialogs() = 0;
+    virtual void OpenSessionEndedDialog() = 0;
+};
+
+// The analytics facade: how long the connection was away.
+class ConnectionAnalyticsLink : public CurrentLink<ConnectionAnalyticsLink> {
+public:
+    virtual void DispatchSocketConnectionEvent(bool reconnected, float seconds) = 0;
+};
+
+} // namespace Morrowgate::KestroCasino
