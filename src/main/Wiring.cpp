@@ -5,6 +5,7 @@
 #include "framework/core/BootScene.h"
 #include "framework/core/OstrelManager.h"
 #include "main/DemoCommands.h"
+#include "main/DemoSocket.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/CurlHttpClient.h"
@@ -15,7 +16,10 @@
 
 namespace Kestro {
 
-void RegisterScriptCommands() { RegisterServerScriptCommands(); }
+void RegisterScriptCommands() {
+    RegisterServerScriptCommands();
+    RegisterSocketScriptCommands();
+}
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {
     (void)error;

@@ -2,7 +2,8 @@
 // The game-hub simulator: answers the routes that a test registers through /__admin/ and
 // records every other request exactly as it arrived.
 //
-//   node simulator.js --port 0 [--tls cert.pem key.pem] [--eio3]
+//   node simulator.js --port 0 [--tls cert.pem key.pem] [--eio3] [--demo]
+//   (--demo: each new live-socket client gets one push of every kind, see demo-pushes.js)
 //
 // Prints "READY <port>" once it listens on 127.0.0.1.
 //
@@ -29,11 +30,12 @@ const http = require('http');
 const https = require('https');
 
 function parseArgs(argv) {
-  const options = { port: 0, tls: null, eio3: false };
+  const options = { port: 0, tls: null, eio3: false, demo: false };
   for (let i = 0; i < argv.length; i++) {
     if (argv[i] === '--port') options.port = Number(argv[++i]);
     else if (argv[i] === '--tls') options.tls = { cert: argv[++i], key: argv[++i] };
     else if (argv[i] === '--eio3') options.eio3 = true;
+    else if (argv[i] === '--demo') options.demo = true;
     else throw new Error(`unknown argument ${argv[i]}`);
   }
   return options;
@@ -181,7 +183,7 @@ function main() {
   const server = options.tls
     ? https.createServer({ cert: fs.readFileSync(options.tls.cert), key: fs.readFileSync(options.tls.key) }, app)
     : http.createServer(app);
-  socket = socketEndpoint.attach(server, socketAdmin, { eio3: options.eio3 });
+  socket = socketEndpoint.attach(server, socketAdmin, { eio3: options.eio3, demo: options.demo });
   server.listen(options.port, '127.0.0.1', () => {
     process.stdout.write(`READY ${server.address().port}\n`);
   });

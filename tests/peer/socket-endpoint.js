@@ -17,6 +17,7 @@
 // POST /__admin/reset also forgets the handshakes and the refusals.
 
 const { Server } = require('socket.io');
+const { sendDemoPushes } = require('./demo-pushes');
 
 function attach(server, admin, options = {}) {
   let handshakes = [];
@@ -38,6 +39,7 @@ function attach(server, admin, options = {}) {
 
   io.on('connection', (socket) => {
     handshakes.push({ url: socket.request.url, query: socket.handshake.query });
+    if (options.demo) sendDemoPushes(socket);
   });
 
   const endAll = (how) => {
