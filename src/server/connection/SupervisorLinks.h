@@ -12,17 +12,18 @@ template <class Link>
 class CurrentLink {
 public:
     // The most recently made live implementation, or null.
-    static Link* Current() { return Live().empty() ? nullptr : Live().back(); }
+    static Link* Current() { return Live().empty() ? nullptr : static_cast<Link*>(Live().back()); }
 
 protected:
-    CurrentLink() { Live().push_back(static_cast<Link*>(this)); }
-    ~CurrentLink() { std::erase(Live(), static_cast<Link*>(this)); }
+    // Kept as the base: the derived object is not complete while this runs.
+    CurrentLink() { Live().push_back(this); }
+    ~CurrentLink() { std::erase(Live(), this); }
     CurrentLink(const CurrentLink&) = delete;
     CurrentLink& operator=(const CurrentLink&) = delete;
 
 private:
-    static std::vector<Link*>& Live() {
-        static std::vector<Link*> live;
+    static std::vector<CurrentLink*>& Live() {
+        static std::vector<CurrentLink*> live;
         return live;
     }
 };
