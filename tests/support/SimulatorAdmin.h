@@ -47,9 +47,11 @@ public:
     std::vector<RecordedRequest> Requests() const;
     void Reset();
 
-private:
+    // One call of the admin interface: the status and the body of its answer.
     std::pair<long, std::string> Call(const std::string& method, const std::string& path,
                                       const std::string& body) const;
+
+private:
 
     std::string baseUrl_;
     std::string caFile_;

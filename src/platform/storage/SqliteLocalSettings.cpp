@@ -254,66 +254,20 @@ bool SqliteLocalSettings::IsPersistent() const {
     return db_ != nullptr;
 }
 
-bool SqliteLocalSettings::HasKey(std::string_view key) const {
-    std::lock_guard lock(mutex_);
-    return values_.Has(key);
-}
-
-int SqliteLocalSettings::GetInt(std::string_view key, int defaultValue) const {
-    std::lock_guard lock(mutex_);
-    return values_.Get(key, defaultValue);
-}
-
-float SqliteLocalSettings::GetFloat(std::string_view key, float defaultValue) const {
-    std::lock_guard lock(mutex_);
-    return values_.Get(key, defaultValue);
-}
-
-std::string SqliteLocalSettings::GetString(std::string_view key, std::string_view defaultValue) const {
-    std::lock_guard lock(mutex_);
-    return values_.Get(key, std::string(defaultValue));
-}
-
-void SqliteLocalSettings::SetInt(std::string_view key, int value) {
-    std::lock_guard lock(mutex_);
-    values_.Set(key, value);
-}
-
-void SqliteLocalSettings::SetFloat(std::string_view key, float value) {
-    std::lock_guard lock(mutex_);
-    values_.Set(key, value);
-}
-
-void SqliteLocalSettings::SetString(std::string_view key, std::string_view value) {
-    std::lock_guard lock(mutex_);
-    values_.Set(key, std::string(value));
-}
-
-void SqliteLocalSettings::DeleteKey(std::string_view key) {
-    std::lock_guard lock(mutex_);
-    values_.Erase(key);
-}
-
-void SqliteLocalSettings::DeleteAll() {
-    std::lock_guard lock(mutex_);
-    values_.Clear();
-}
-
-bool SqliteLocalSettings::Save() {
-    std::lock_guard lock(mutex_);
+bool SqliteLocalSettings::Commit(SettingsValues& values) {
     if (!db_) {
         Log::Error("local settings: not saved, " + file_.string() + " is not in use");
         return false;
     }
-    if (!values_.Dirty()) return true;
+    if (!values.Dirty()) return true;
 
     sqlite3* db = db_->db;
-    if (auto failure = WriteAll(db, values_.All())) {
+    if (auto failure = WriteAll(db, values.All())) {
         if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         Log::Error("local settings: saving to " + file_.string() + " failed: " + failure->message);
         return false;
     }
-    values_.MarkSaved();
+    values.MarkSaved();
     return true;
 }
 

@@ -4,17 +4,13 @@
 // A file that is corrupt or cannot be read is reported as an error, moved aside to
 // "<file>.corrupt" and replaced by an empty store. When no usable file can be had the store
 // still works in memory and Save reports failure.
-// Main-thread use; each call is locked, so other threads may read too.
 #include <filesystem>
 #include <memory>
-#include <mutex>
-
-#include "platform/storage/LocalSettings.h"
-#include "platform/storage/SettingsValues.h"
+#include "platform/storage/BufferedLocalSettings.h"
 
 namespace Platform {
 
-class SqliteLocalSettings final : public LocalSettings {
+class SqliteLocalSettings final : public BufferedLocalSettings {
 public:
     static constexpr const char* DefaultFileName = "local_settings.sqlite";
 
@@ -31,18 +27,8 @@ public:
     // False when the store could not use its file and keeps values in memory only.
     bool IsPersistent() const;
 
-    bool HasKey(std::string_view key) const override;
-    int GetInt(std::string_view key, int defaultValue = 0) const override;
-    float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
-    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
-
-    void SetInt(std::string_view key, int value) override;
-    void SetFloat(std::string_view key, float value) override;
-    void SetString(std::string_view key, std::string_view value) override;
-
-    void DeleteKey(std::string_view key) override;
-    void DeleteAll() override;
-    bool Save() override;
+protected:
+    bool Commit(SettingsValues& values) override;
 
 private:
     struct Database;
@@ -50,8 +36,6 @@ private:
     void Open();
 
     std::filesystem::path file_;
-    mutable std::mutex mutex_;
-    SettingsValues values_;
     std::unique_ptr<Database> db_;
 };
 

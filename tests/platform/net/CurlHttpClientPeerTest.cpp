@@ -121,7 +121,7 @@ TEST_F(CurlHttpClientPeerTest, AnswersOfEveryStatusArriveAsSent) {
     CompletionProbe probe;
     for (const auto& c : cases)
         client_->Send({HttpVerb::Get, Url("/status/" + std::to_string(c.status))},
-                      [&probe, &c, done = probe.Callback()](HttpResponse response) {
+                      [&c, done = probe.Callback()](HttpResponse response) {
                           EXPECT_EQ(response.kind, HttpResultKind::Success) << c.status;
                           EXPECT_EQ(response.statusCode, c.status);
                           EXPECT_EQ(response.body, c.body) << c.status;

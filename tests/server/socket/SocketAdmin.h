@@ -1,10 +1,12 @@
 #pragma once
 // Drives the simulator's live socket through its admin routes (see tests/peer/socket-endpoint.js)
-// with plain libcurl calls. Calls block, bounded by a short time-out, and raise
+// (plain libcurl calls through the simulator's admin client). Calls block, bounded by a short time-out, and raise
 // std::runtime_error when the simulator does not answer as expected.
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "support/SimulatorAdmin.h"
 
 namespace SocketTest {
 
@@ -26,8 +28,7 @@ public:
 private:
     nlohmann::json Call(const std::string& method, const std::string& path, const nlohmann::json& body) const;
 
-    std::string baseUrl_;
-    std::string caFile_;
+    TestSupport::SimulatorAdmin admin_;
 };
 
 } // namespace SocketTest
