@@ -1,16 +1,40 @@
 #pragma once
-// The game's analytics facade as the live connection sees it: the socket connection report.
-// The facade itself is built with its own issue. Main thread only.
-#include "server/connection/SupervisorLinks.h"
+// The game's analytics facade, as the dialogs use it: each operation sends one analytics event.
+// The analytics area implements it and registers its instance; until one is registered the
+// dialogs send nothing (and say so once in the log). Main thread only.
+#include <string>
 
-namespace Morrowgate::KestroCasino::Analytics {
+namespace Morrowgate::KestroCasino {
 
-class BrindelAnalyticsManager : public Morrowgate::KestroCasino::ConnectionAnalyticsLink {
+class BrindelAnalyticsManager {
 public:
-    static BrindelAnalyticsManager* Instance() { return dynamic_cast<BrindelAnalyticsManager*>(ConnectionAnalyticsLink::Current()); }
+    virtual ~BrindelAnalyticsManager() = default;
 
-    // "socket_connection" with "socket_reconnect" or "socket_disconnect" and the seconds.
-    void DispatchSocketConnectionEvent(bool reconnected, float seconds) override = 0;
+    // The registered facade, or null (logged the first time).
+    static BrindelAnalyticsManager* Instance();
+    // Not owned; null unregisters.
+    static void Register(BrindelAnalyticsManager* facade);
+
+    // "sww_error": where a generic error showed ("machine" or "lobby") and its message.
+    virtual void DispatchSWWErrorEvent(const std::string& location, const std::string& errorMsg) = 0;
+    // "region_apprestricted".
+    virtual void DispatchAppRegionRestrictedEvent(const std::string& region) = 0;
+    // "currency_add" for a campaign grant.
+    virtual void DispatchCurrencyAddEventCampaign(const std::string& campaignName, const std::string& currencyName,
+                                                  int quantity, const std::string& src, const std::string& medium,
+                                                  const std::string& pid, const std::string& spid,
+                                                  const std::string& source) = 0;
+    // "booster_add".
+    virtual void DispatchBoosterAddEvent(const std::string& boosterName, const std::string& boosterType,
+                                         const std::string& source, int duration, int value) = 0;
+    // "booster_add" for a campaign grant; blob is the whole campaign payload.
+    virtual void DispatchBoosterAddEventCampaign(const std::string& boosterName, const std::string& boosterType,
+                                                 const std::string& source, int duration, int value,
+                                                 const std::string& blob, const std::string& crmId,
+                                                 const std::string& campaignSrc) = 0;
+    // "socket_connection": "socket_reconnect" or "socket_disconnect" and the seconds the
+    // connection was away.
+    virtual void DispatchSocketConnectionEvent(bool reconnected, float seconds) = 0;
 };
 
-} // namespace Morrowgate::KestroCasino::Analytics
+} // namespace Morrowgate::KestroCasino

@@ -6,6 +6,7 @@
 #include "framework/core/OstrelManager.h"
 #include "main/DemoCommands.h"
 #include "main/DemoSocket.h"
+#include "main/DialogCommands.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/CurlHttpClient.h"
@@ -13,12 +14,15 @@
 #include "platform/storage/AppData.h"
 #include "platform/storage/LocalSettings.h"
 #include "platform/storage/SqliteLocalSettings.h"
+#include "ui/dialogs/PopupSceneSetup.h"
+#include "ui/dialogs/SystemDialogTemplates.h"
 
 namespace Kestro {
 
 void RegisterScriptCommands() {
     RegisterServerScriptCommands();
     RegisterSocketScriptCommands();
+    RegisterDialogScriptCommands();
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {
@@ -38,7 +42,8 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         boot->bootVisuals = visuals;
         boot->configFile = configFile;
     });
-    engine.RegisterScene(1, "Lobby", [] {});
+    SystemDialogTemplates::Register(engine);
+    engine.RegisterScene(1, "Lobby", [] { PopupSceneSetup::Build(); });
     engine.LoadScene(0);
     return true;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // What the connection supervisor and its dialogs call on the areas above the server layer (the
-// application object, the lobby controller, the social-network wrapper, the dialogs and
-// analytics), without including them. Each of those classes implements its link and is the
+// application object, the lobby controller, the social-network wrapper and the dialogs), without including them. Each of those classes implements its link and is the
 // current one while it lives; a later one hides an earlier one until it goes. Main thread only.
 #include <string>
 #include <vector>
@@ -55,12 +54,6 @@ public:
     virtual void OpenLostConnectionDialog() = 0;
     virtual void CloseLostConnectionDialogs() = 0;
     virtual void OpenSessionEndedDialog() = 0;
-};
-
-// The analytics facade: how long the connection was away.
-class ConnectionAnalyticsLink : public CurrentLink<ConnectionAnalyticsLink> {
-public:
-    virtual void DispatchSocketConnectionEvent(bool reconnected, float seconds) = 0;
 };
 
 } // namespace Morrowgate::KestroCasino

@@ -64,13 +64,23 @@ private:
     Journal& journal_;
 };
 
-class RecordingAnalytics : public Morrowgate::KestroCasino::Analytics::BrindelAnalyticsManager {
+// Records the socket connection reports; the facade's other events do not concern the connection.
+class RecordingAnalytics : public Morrowgate::KestroCasino::BrindelAnalyticsManager {
 public:
-    explicit RecordingAnalytics(Journal& journal) : journal_(journal) {}
+    explicit RecordingAnalytics(Journal& journal) : journal_(journal) { Register(this); }
+    ~RecordingAnalytics() override { Register(nullptr); }
     void DispatchSocketConnectionEvent(bool reconnected, float seconds) override {
         journal_.push_back(std::string("socket_connection ") + (reconnected ? "socket_reconnect " : "socket_disconnect ") +
                            std::to_string(static_cast<int>(seconds)));
     }
+    void DispatchSWWErrorEvent(const std::string&, const std::string&) override {}
+    void DispatchAppRegionRestrictedEvent(const std::string&) override {}
+    void DispatchCurrencyAddEventCampaign(const std::string&, const std::string&, int, const std::string&,
+                                          const std::string&, const std::string&, const std::string&,
+                                          const std::string&) override {}
+    void DispatchBoosterAddEvent(const std::string&, const std::string&, const std::string&, int, int) override {}
+    void DispatchBoosterAddEventCampaign(const std::string&, const std::string&, const std::string&, int, int,
+                                         const std::string&, const std::string&, const std::string&) override {}
 
 private:
     Journal& journal_;

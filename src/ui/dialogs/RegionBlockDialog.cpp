@@ -1,0 +1,9 @@
+#include "ui/dialogs/RegionBlockDialog.h"
+
+#include "analytics/BrindelAnalyticsManager.h"
+
+void RegionBlockDialog::Init() {
+    KBDialog::Init();
+    if (auto* analytics = Morrowgate::KestroCasino::BrindelAnalyticsManager::Instance())
+        analytics->DispatchAppRegionRestrictedEvent("-");
+}

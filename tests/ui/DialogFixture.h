@@ -1,0 +1,95 @@
+#pragma once
+// A lobby scene's popup part on the manual clock, with recording analytics and web game host
+// doubles, a probe dialog that answers a chosen name, and a log of the dialog and popup events.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analytics/BrindelAnalyticsManager.h"
+#include "audio/AudioManager.h"
+#include "framework/events/Callback.h"
+#include "games/WebGameHost.h"
+#include "platform/engine/GameObject.h"
+#include "platform/log/Log.h"
+#include "platform/ui/Button.h"
+#include "support/EngineFixture.h"
+#include "ui/dialogs/KBDialog.h"
+#include "ui/dialogs/PopupManager.h"
+
+namespace DialogTests {
+
+using Morrowgate::KestroCasino::AudioId;
+using Morrowgate::KestroCasino::DialogName;
+
+class RecordingAnalytics : public Morrowgate::KestroCasino::BrindelAnalyticsManager {
+public:
+    std::vector<std::string> calls;
+    void DispatchSWWErrorEvent(const std::string& location, const std::string& errorMsg) override;
+    void DispatchAppRegionRestrictedEvent(const std::string& region) override;
+    void DispatchCurrencyAddEventCampaign(const std::string& campaignName, const std::string& currencyName, int quantity,
+                                          const std::string& src, const std::string& medium, const std::string& pid,
+                                          const std::string& spid, const std::string& source) override;
+    void DispatchBoosterAddEvent(const std::string& boosterName, const std::string& boosterType,
+                                 const std::string& source, int duration, int value) override;
+    void DispatchBoosterAddEventCampaign(const std::string& boosterName, const std::string& boosterType,
+                                         const std::string& source, int duration, int value, const std::string& blob,
+                                         const std::string& crmId, const std::string& campaignSrc) override;
+    void DispatchSocketConnectionEvent(bool reconnected, float seconds) override;
+};
+
+class RecordingWebGameHost : public Morrowgate::KestroCasino::WebGameHost {
+public:
+    bool gamePage = false;
+    bool IsReturnToLobbyPossible() const override { return gamePage; }
+    void HideGamePage(float) override {}
+    void ShowGamePage(float) override {}
+};
+
+// A dialog answering a chosen name, recording what reaches it.
+class ProbeDialog : public KBDialog {
+public:
+    DialogName answers = DialogName::STORE;
+    std::vector<int> clicks;
+    DialogName GetDialogName() const override { return answers; }
+    void OnActionButtonClicked(int buttonIndex) override {
+        clicks.push_back(buttonIndex);
+        if (buttonIndex == 2) LogUnhandledButton(buttonIndex);
+    }
+};
+
+// The probe templates' names: "Probe_" + the name it answers; "Probe_Faded" carries a fade
+// group of its own, "Probe_NoDialog" no dialog at all, "Probe_Modeless" no scrim.
+std::string ProbeTemplate(DialogName name);
+
+class DialogFixture : public TestSupport::EngineFixture {
+protected:
+    RecordingAnalytics analytics;
+    RecordingWebGameHost host;
+    Morrowgate::KestroCasino::PopupManager* popups = nullptr;
+    Morrowgate::KestroCasino::AudioManager* audio = nullptr;
+    Platform::Log::Capture logs;
+    // "DIALOG_OPEN STORE", "POPUP_CLOSE_COMPLETE STORE", "callback STORE", ...
+    std::vector<std::string> events;
+    // The names of DIALOG_OPEN, in order.
+    std::vector<std::string> opened;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    Platform::GameObject* Create(DialogName name, Morrowgate::KestroCasino::PopupOptions options = {});
+    // The options with a close callback that logs "callback NAME".
+    Morrowgate::KestroCasino::PopupOptions Logged(DialogName name, Morrowgate::KestroCasino::PopupOptions options = {});
+    KBDialog* Active(DialogName name) const { return popups->GetActiveDialog(name); }
+    bool WaitOpen(DialogName name, int limit = 120);
+    bool WaitGone(DialogName name, int limit = 120);
+    int PlayCount(AudioId id) const;
+    int CountEvents(const std::string& text) const;
+
+private:
+    void Listen(Morrowgate::KestroCasino::BrindelEventType key);
+    std::vector<std::pair<std::string, Ostrel::Events::Callback>> listeners_;
+};
+
+} // namespace DialogTests
