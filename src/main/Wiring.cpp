@@ -14,6 +14,7 @@
 #include "platform/storage/AppData.h"
 #include "platform/storage/LocalSettings.h"
 #include "platform/storage/SqliteLocalSettings.h"
+#include "ui/connection/ConnectionTemplates.h"
 #include "ui/dialogs/PopupSceneSetup.h"
 #include "ui/dialogs/SystemDialogTemplates.h"
 
@@ -43,7 +44,11 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         boot->configFile = configFile;
     });
     SystemDialogTemplates::Register(engine);
-    engine.RegisterScene(1, "Lobby", [] { PopupSceneSetup::Build(); });
+    ConnectionTemplates::Register(engine);
+    engine.RegisterScene(1, "Lobby", [] {
+        PopupSceneSetup::Build({.extraEntries = ConnectionTemplates::Entries()});
+        ConnectionTemplates::BuildOverlay();
+    });
     engine.LoadScene(0);
     return true;
 }
