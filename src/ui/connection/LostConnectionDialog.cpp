@@ -27,19 +27,21 @@ void LostConnectionDialog::OnActionButtonClicked(int buttonIndex) {
         Ostrel::Events::EventDispatcher::TriggerEvent(ReloadLobbyAsNewUserEvent(false));
         return;
     }
-    ConnectAgain();
-    Close(false);
+    // Without a socket to connect, the dialog stays: closing it would leave the player with
+    // neither a connection nor a way to ask for one.
+    if (ConnectAgain()) Close(false);
 }
 
-void LostConnectionDialog::ConnectAgain() {
+bool LostConnectionDialog::ConnectAgain() {
     auto* app = App::Instance();
     auto* root = Ostrel::Core::OstrelManager::Instance();
     SocketIoManager* socket = app ? app->SocketIo() : nullptr;
     if (!socket || !root) {
         Platform::Log::Error("LostConnectionDialog: no live socket to connect again");
-        return;
+        return false;
     }
     socket->Connect(root->Config().GameHubServer, app->AuthHash(), app->connectionHelper()->DetermineNewSessionStatus());
+    return true;
 }
 
 Platform::Routine LostConnectionDialog::AnimateOpen() {

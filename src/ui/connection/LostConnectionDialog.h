@@ -28,5 +28,5 @@ public:
     Platform::Routine AnimateClose() override;
 
 private:
-    static void ConnectAgain();
+    static bool ConnectAgain();
 };

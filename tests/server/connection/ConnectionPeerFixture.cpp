@@ -5,6 +5,9 @@
 #include "framework/events/EventDispatcher.h"
 #include "platform/net/CurlHttpClient.h"
 #include "platform/storage/MemoryLocalSettings.h"
+#include "ui/connection/ConnectionTemplates.h"
+#include "ui/dialogs/PopupSceneSetup.h"
+#include "ui/dialogs/SystemDialogTemplates.h"
 
 namespace ConnectionTest {
 namespace {
@@ -44,6 +47,17 @@ bool ConnectionPeerFixture::StartSimulator(int port) {
     fast.ReconnectionDelayMax = std::chrono::milliseconds(120);
     helper->SocketIo()->SetClientSettings(fast);
     return true;
+}
+
+void ConnectionPeerFixture::BuildLobbyScene() {
+    SystemDialogTemplates::Register(engine);
+    ConnectionTemplates::Register(engine);
+    popups = PopupSceneSetup::Build({.extraEntries = ConnectionTemplates::Entries(), .withLoadingScreen = false});
+    overlay = ConnectionTemplates::BuildOverlay();
+}
+
+bool ConnectionPeerFixture::DialogOpen(Morrowgate::KestroCasino::DialogName name) const {
+    return popups && popups->GetActiveDialog(name) != nullptr;
 }
 
 void ConnectionPeerFixture::StopSimulator() {

@@ -15,6 +15,8 @@
 #include "server/socket/SocketIoManager.h"
 #include "support/PeerProcess.h"
 #include "support/SimulatorAdmin.h"
+#include "ui/connection/PoorNetworkHandler.h"
+#include "ui/dialogs/PopupManager.h"
 
 namespace ConnectionTest {
 
@@ -28,6 +30,11 @@ protected:
     // settings and the application object. False, with a test failure, when it did not start.
     bool StartSimulator(int port = 0);
     void StopSimulator();
+
+    // The lobby scene's popup manager with the system and connection dialogs and the
+    // reconnecting overlay; call before StartSimulator.
+    void BuildLobbyScene();
+    bool DialogOpen(Morrowgate::KestroCasino::DialogName name) const;
 
     // Connects the supervisor's socket as sign-in does.
     void Connect();
@@ -48,6 +55,8 @@ protected:
     RecordingApp* app = nullptr;
     ConnectionHelper* helper = nullptr;
     std::vector<std::string> events;
+    PoorNetworkHandler* overlay = nullptr;
+    Morrowgate::KestroCasino::PopupManager* popups = nullptr;
 
 private:
     void Record(const Ostrel::Events::IEvent& event) { events.push_back(event.GetEventType()); }

@@ -77,3 +77,22 @@ TEST_F(ConnectionDialogsTest, SessionEndedClosesAtOnceThenReloadsAsANewUser) {
 
 } // namespace
 } // namespace ConnectionUiTest
+
+namespace ConnectionUiTest {
+namespace {
+
+class LostConnectionWithoutAppTest : public ConnectionUiFixture {};
+
+// No socket to connect: the dialog stays, rather than leaving the player with nothing.
+TEST_F(LostConnectionWithoutAppTest, RetryWithoutASocketKeepsTheDialog) {
+    app->Object().Destroy();
+    Frames(1);
+    popups->CreatePopup(DialogName::LOST_CONNECTION);
+    Frames(1);
+    LostDialog()->GetButton(0)->onClick.Invoke();
+    Frames(3);
+    EXPECT_NE(LostDialog(), nullptr);
+}
+
+} // namespace
+} // namespace ConnectionUiTest

@@ -12,6 +12,7 @@
 #include "ui/connection/ConnectionTemplates.h"
 #include "ui/connection/LostConnectionDialog.h"
 #include "ui/connection/PoorNetworkHandler.h"
+#include "../../server/connection/ConnectionDoubles.h"
 
 namespace ConnectionUiTest {
 
@@ -33,6 +34,8 @@ protected:
     std::vector<std::string> HandledErrors() const;
 
     DialogTests::RecordingAnalytics analytics;
+    // The application object with its supervisor, whose socket the dialog's Retry connects.
+    ConnectionTest::RecordingApp* app = nullptr;
     Morrowgate::KestroCasino::PopupManager* popups = nullptr;
     PoorNetworkHandler* handler = nullptr;
     // "RELOAD_LOBBY_AS_NEW_USER false", "POPUP_CLOSE_COMPLETE SESSION_ENDED", ...

@@ -10,8 +10,8 @@ constexpr const char* kSignInAgain = "Unable to re-connect, please login again."
 
 class PoorNetworkHandlerTest : public ConnectionUiFixture {
 protected:
-    // The player's Retry in an open lost-connection dialog below the sign-in count: the dialog
-    // closes (its connect has no socket to use here).
+    // The player's Retry in an open lost-connection dialog below the sign-in count, which
+    // connects again and closes the dialog.
     void RetryAndWaitClosed() {
         ASSERT_NE(LostDialog(), nullptr);
         LostDialog()->GetButton(0)->onClick.Invoke();
