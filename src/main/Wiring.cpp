@@ -5,6 +5,7 @@
 #include "framework/core/BootScene.h"
 #include "framework/core/OstrelManager.h"
 #include "main/DemoCommands.h"
+#include "main/DemoConnection.h"
 #include "main/DemoSocket.h"
 #include "main/DialogCommands.h"
 #include "platform/device/DeviceInfo.h"
@@ -24,6 +25,7 @@ void RegisterScriptCommands() {
     RegisterServerScriptCommands();
     RegisterSocketScriptCommands();
     RegisterDialogScriptCommands();
+    RegisterConnectionScriptCommands();
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {
