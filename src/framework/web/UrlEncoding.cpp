@@ -15,23 +15,41 @@ int HexValue(char c) {
     return -1;
 }
 
+void AppendEscaped(std::string& out, unsigned char c) {
+    static const char digits[] = "0123456789ABCDEF";
+    out.push_back('%');
+    out.push_back(digits[c >> 4]);
+    out.push_back(digits[c & 15]);
+}
+
 } // namespace
 
 std::string UrlEncoding::EscapeQueryComponent(std::string_view text) {
-    static const char digits[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
     for (char ch : text) {
         auto c = static_cast<unsigned char>(ch);
-        if (IsUnreserved(c)) {
+        if (IsUnreserved(c))
             out.push_back(ch);
-        } else if (c == ' ') {
+        else if (c == ' ')
             out.push_back('+');
-        } else {
-            out.push_back('%');
-            out.push_back(digits[c >> 4]);
-            out.push_back(digits[c & 15]);
-        }
+        else
+            AppendEscaped(out, c);
+    }
+    return out;
+}
+
+std::string UrlEncoding::EscapePathSegment(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    // "." and ".." are dot segments that clients and servers resolve away.
+    bool dotSegment = text == "." || text == "..";
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (IsUnreserved(c) && !dotSegment)
+            out.push_back(ch);
+        else
+            AppendEscaped(out, c);
     }
     return out;
 }

@@ -31,6 +31,33 @@ TEST(UrlEncodingTest, EscapeTable) {
     EXPECT_EQ(UrlEncoding::EscapeQueryComponent(std::string_view("a\0b", 3)), "a%00b");
 }
 
+TEST(UrlEncodingTest, PathSegmentTable) {
+    struct Row {
+        const char* text;
+        const char* escaped;
+    };
+    const Row rows[] = {
+        {"5f1c0a9e", "5f1c0a9e"},
+        {"user-42_x.y~z", "user-42_x.y~z"},
+        {"a b", "a%20b"},
+        {"a+b", "a%2Bb"},
+        {"../admin", "..%2Fadmin"},
+        {"..", "%2E%2E"},
+        {".", "%2E"},
+        {"...", "..."},
+        {"a?b#c", "a%3Fb%23c"},
+        {"a/b", "a%2Fb"},
+        {"100%", "100%25"},
+        {"Jos\xC3\xA9", "Jos%C3%A9"},
+        {"", ""},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(UrlEncoding::EscapePathSegment(row.text), row.escaped) << row.text;
+        std::string back = UrlEncoding::Unescape(row.escaped);
+        EXPECT_EQ(back, row.text) << row.escaped;
+    }
+}
+
 TEST(UrlEncodingTest, UnescapeTable) {
     struct Row {
         const char* text;

@@ -3,7 +3,7 @@
 
 const groups = {
   mobile_interstitials: { GP_Enabled: 'true', AZ_Enabled: 'true', GP_RoundsBetween: '8', AZ_RoundsBetween: '8' },
-  mobile_RVA: { GP_Enabled: 'true', AZ_Enabled: 'true', MaxPerSession: '3', MaxPerDay: '10' },
+  mobile_RVA: { GP_Enabled: 'true', AZ_Enabled: 'true', MaxAdsPerSession: '3', MaxAdsPerDay: '10' },
   vault: { enabled: 'true' },
   cache_setup: { GP_min_version: '1', AZ_min_version: '1', asset_bundle_version: '1.0.0', asset_bundle_is_alphanumeric: 'true' },
   tutorial_levels: { levels: '1,2,3' },
@@ -22,12 +22,22 @@ const groups = {
   account_deletion: { enabled: 'true' },
 };
 
-function asGroup(name) {
-  return { name, data: Object.entries(groups[name]).map(([key, value]) => ({ key, value })) };
+// One group as the server writes it: {_id, name, data: [{key, value}]}.
+function asGroup(name, index) {
+  return { _id: `group${index + 1}`, name, data: Object.entries(groups[name]).map(([key, value]) => ({ key, value })) };
 }
 
 function register(router) {
   router.get('/config/group/all', (req, res) => res.json(Object.keys(groups).map(asGroup)));
+
+  // Groups whose name holds the value, a page at a time.
+  router.get('/config/group/search', (req, res) => {
+    const value = String(req.query.value || '');
+    const page = Math.max(1, Number.parseInt(req.query.page, 10) || 1);
+    const perPage = Math.max(1, Number.parseInt(req.query.per_page, 10) || 10);
+    const found = Object.keys(groups).map(asGroup).filter((g) => g.name.includes(value));
+    res.json({ groups: found.slice((page - 1) * perPage, page * perPage) });
+  });
 }
 
 module.exports = { register, groups };

@@ -1,0 +1,93 @@
+'use strict';
+// The lobby's navigation, custom banners, spotlight games, favourites and the icon manifest.
+
+const catalogue = require('../data/catalogue');
+
+const MAX_FAVORITES = 24;
+const MAX_SPOTLIGHT = 6;
+
+function button(name, item, type, size, extra) {
+  return Object.assign({ name, item, type, size, image: `nav_${name}.png`, comingSoon: false, customBannerEnabled: false, customBanner: '' }, extra || {});
+}
+
+function rules() {
+  return {
+    _id: catalogue.objectId(60000),
+    name: 'default',
+    limitedTime: false,
+    startTime: '2024-01-01T00:00:00.000Z',
+    endTime: '2030-01-01T00:00:00.000Z',
+    cohort: 'all',
+    buttons: [
+      [button('featured', catalogue.gameLists[2]._id, 'sublobby', 'tall'),
+        button('slots', catalogue.gameLists[1]._id, 'sublobby', 'square')],
+      [button('spotlight', '', 'spotlight', 'tall', { customBannerEnabled: true, customBanner: 'summer_banner' }),
+        button('favorites', '', 'favorite', 'square'),
+        button(catalogue.games[0].name, catalogue.games[0].id, 'game', 'square')],
+      [button('table', catalogue.gameLists[0]._id, 'sublobby', 'square'),
+        button('sports', catalogue.gameLists[5]._id, 'sublobby', 'square', { comingSoon: true })],
+    ],
+    active: true,
+  };
+}
+
+function spotlight() {
+  return catalogue.games.slice(10, 10 + MAX_SPOTLIGHT).map((g, i) => ({
+    gameId: g.id, unlockDate: `2024-06-0${i + 1}T12:00:00.000Z`, reason: i % 2 ? 'level' : 'new',
+  }));
+}
+
+function register(router, state) {
+  state.favorites = state.favorites || new Map();
+  const favoritesOf = (hash) => state.favorites.get(hash) || catalogue.games.slice(0, 3).map((g) => g.id);
+
+  router.get('/navigation/custombanners', (req, res) => {
+    res.json([
+      { _id: catalogue.objectId(70000), title: 'Summer Splash', imageURL: 'https://art.example.test/banners/summer.png', bundleName: 'Summer_Banner' },
+      { _id: catalogue.objectId(70001), title: 'VIP Week', imageURL: 'https://art.example.test/banners/vip.png', bundleName: 'VIP_Banner' },
+    ]);
+  });
+
+  router.get('/navigation/', (req, res) => {
+    const hash = req.query.hash;
+    if (!hash) {
+      res.status(401).json({ msg: 'missing hash' });
+      return;
+    }
+    res.json({
+      navigation: rules(),
+      events: catalogue.events,
+      gameLists: catalogue.gameLists,
+      games: catalogue.games,
+      spotlightGames: spotlight(),
+      maxSpotlightGames: MAX_SPOTLIGHT,
+      unlockedGames: catalogue.games.filter((g) => g.unlockLevel === 0).slice(0, 40).map((g) => ({ gameId: g.id, unlockDate: '2024-05-01T00:00:00.000Z', reason: 'level' })),
+      favoriteGames: { maxFavGames: MAX_FAVORITES, games: favoritesOf(hash) },
+    });
+  });
+
+  router.get('/spotlightgames/', (req, res) => {
+    if (!req.query.hash) res.status(401).json({ msg: 'missing hash' });
+    else res.json(spotlight());
+  });
+
+  router.post('/favgames', (req, res) => {
+    const body = req.json || {};
+    if (!body.hash) {
+      res.status(401).json({ msg: 'missing hash' });
+      return;
+    }
+    const known = new Set(catalogue.games.map((g) => g.id));
+    const games = Array.isArray(body.games) ? body.games : [];
+    if (games.length > MAX_FAVORITES || games.some((id) => !known.has(id))) {
+      res.json({ msg: 'invalid favorites' });
+      return;
+    }
+    state.favorites.set(body.hash, games);
+    res.json({ msg: 'ok' });
+  });
+
+  router.get('/getIconData', (req, res) => res.json(catalogue.iconData()));
+}
+
+module.exports = { register };
