@@ -32,6 +32,9 @@ public:
                                                  const std::string& source, int duration, int value,
                                                  const std::string& blob, const std::string& crmId,
                                                  const std::string& campaignSrc) = 0;
+    // "socket_connection": "socket_reconnect" or "socket_disconnect" and the seconds the
+    // connection was away.
+    virtual void DispatchSocketConnectionEvent(bool reconnected, float seconds) = 0;
 };
 
 } // namespace Morrowgate::KestroCasino

@@ -5,6 +5,7 @@
 #include "framework/core/BootScene.h"
 #include "framework/core/OstrelManager.h"
 #include "main/DemoCommands.h"
+#include "main/DemoConnection.h"
 #include "main/DemoSocket.h"
 #include "main/DialogCommands.h"
 #include "platform/device/DeviceInfo.h"
@@ -14,6 +15,7 @@
 #include "platform/storage/AppData.h"
 #include "platform/storage/LocalSettings.h"
 #include "platform/storage/SqliteLocalSettings.h"
+#include "ui/connection/ConnectionTemplates.h"
 #include "ui/dialogs/PopupSceneSetup.h"
 #include "ui/dialogs/SystemDialogTemplates.h"
 
@@ -23,6 +25,7 @@ void RegisterScriptCommands() {
     RegisterServerScriptCommands();
     RegisterSocketScriptCommands();
     RegisterDialogScriptCommands();
+    RegisterConnectionScriptCommands();
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {
@@ -43,7 +46,11 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         boot->configFile = configFile;
     });
     SystemDialogTemplates::Register(engine);
-    engine.RegisterScene(1, "Lobby", [] { PopupSceneSetup::Build(); });
+    ConnectionTemplates::Register(engine);
+    engine.RegisterScene(1, "Lobby", [] {
+        PopupSceneSetup::Build({.extraEntries = ConnectionTemplates::Entries()});
+        ConnectionTemplates::BuildOverlay();
+    });
     engine.LoadScene(0);
     return true;
 }

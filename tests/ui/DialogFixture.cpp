@@ -32,6 +32,10 @@ void RecordingAnalytics::DispatchBoosterAddEvent(const std::string& boosterName,
     calls.push_back("booster_add|" + boosterName + "|" + boosterType + "|" + source + "|" + std::to_string(duration) +
                     "|" + std::to_string(value));
 }
+void RecordingAnalytics::DispatchSocketConnectionEvent(bool reconnected, float seconds) {
+    calls.push_back(std::string("socket_connection|") + (reconnected ? "socket_reconnect" : "socket_disconnect") + "|" +
+                    std::to_string(static_cast<int>(seconds)));
+}
 void RecordingAnalytics::DispatchBoosterAddEventCampaign(const std::string& boosterName, const std::string& boosterType,
                                                          const std::string& source, int duration, int value,
                                                          const std::string& blob, const std::string& crmId,

@@ -36,6 +36,7 @@ public:
     void DispatchBoosterAddEventCampaign(const std::string& boosterName, const std::string& boosterType,
                                          const std::string& source, int duration, int value, const std::string& blob,
                                          const std::string& crmId, const std::string& campaignSrc) override;
+    void DispatchSocketConnectionEvent(bool reconnected, float seconds) override;
 };
 
 class RecordingWebGameHost : public Morrowgate::KestroCasino::WebGameHost {

@@ -1,0 +1,10 @@
+#include "ui/connection/SessionEndedDialog.h"
+
+#include "app/events/ReloadLobbyAsNewUserEvent.h"
+#include "framework/events/EventDispatcher.h"
+
+void SessionEndedDialog::OnActionButtonClicked(int buttonIndex) {
+    if (buttonIndex != static_cast<int>(ActionButtons::Login)) return;
+    Close(true);
+    Ostrel::Events::EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::ReloadLobbyAsNewUserEvent(false));
+}
