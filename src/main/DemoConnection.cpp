@@ -34,16 +34,6 @@ public:
     ConnectionHelper* connectionHelper() const override { return helper; }
 };
 
-const char* StateName(SocketIoManager::SocketConnectionState state) {
-    switch (state) {
-    case SocketIoManager::SocketConnectionState::UNCONNECTED: return "UNCONNECTED";
-    case SocketIoManager::SocketConnectionState::DISCONNECTED: return "DISCONNECTED";
-    case SocketIoManager::SocketConnectionState::CONNECTED: return "CONNECTED";
-    case SocketIoManager::SocketConnectionState::RECONNECTING: return "RECONNECTING";
-    }
-    return "?";
-}
-
 std::string ServerUrl() {
     auto* root = Ostrel::Core::OstrelManager::Instance();
     return root ? root->Config().GameHubServer : std::string();
@@ -112,7 +102,7 @@ ScriptDriver::Step Connect(const std::string& hash, const ScriptDriver::Output& 
 void State(const ScriptDriver::Output& output) {
     ScriptedApplication* app = Application();
     SocketIoManager* socket = app ? app->SocketIo() : nullptr;
-    std::string line = std::string("  connection: socket ") + (socket ? StateName(socket->SocketState()) : "none");
+    std::string line = std::string("  connection: socket ") + (socket ? ToString(socket->SocketState()) : "none");
     auto* engine = Platform::Engine::Current();
     auto* overlay = engine ? engine->FindFirst<PoorNetworkHandler>() : nullptr;
     line += overlay && overlay->whiteBG.Get() && overlay->whiteBG.Get()->ActiveSelf() ? ", overlay shown" : ", overlay hidden";

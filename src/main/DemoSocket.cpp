@@ -14,16 +14,6 @@ namespace {
 
 using Morrowgate::KestroCasino::SocketIoManager;
 
-const char* StateName(SocketIoManager::SocketConnectionState state) {
-    switch (state) {
-    case SocketIoManager::SocketConnectionState::UNCONNECTED: return "UNCONNECTED";
-    case SocketIoManager::SocketConnectionState::DISCONNECTED: return "DISCONNECTED";
-    case SocketIoManager::SocketConnectionState::CONNECTED: return "CONNECTED";
-    case SocketIoManager::SocketConnectionState::RECONNECTING: return "RECONNECTING";
-    }
-    return "?";
-}
-
 // Prints what the socket delivers on the main thread, as the features that listen would get it.
 class SocketWatcher {
 public:
@@ -99,7 +89,7 @@ ScriptDriver::Step Socket(const std::string& args, const ScriptDriver::Output& o
         step.onTimeout = "  socket: no connection in time";
     } else if (verb == "state") {
         output(std::string("  socket state: ") +
-               (watcher ? StateName(watcher->manager.SocketState()) : "UNCONNECTED"));
+               (watcher ? ToString(watcher->manager.SocketState()) : "UNCONNECTED"));
     } else if (verb == "disconnect") {
         if (watcher) watcher->manager.Disconnect(false);
     } else {

@@ -107,4 +107,14 @@ void SocketIoManager::ReleaseRetired(std::uint64_t socketId) {
     std::erase_if(retired_, [socketId](const std::unique_ptr<Socket>& socket) { return socket->flags->Id == socketId; });
 }
 
+const char* ToString(SocketIoManager::SocketConnectionState state) {
+    switch (state) {
+    case SocketIoManager::SocketConnectionState::UNCONNECTED: return "UNCONNECTED";
+    case SocketIoManager::SocketConnectionState::DISCONNECTED: return "DISCONNECTED";
+    case SocketIoManager::SocketConnectionState::CONNECTED: return "CONNECTED";
+    case SocketIoManager::SocketConnectionState::RECONNECTING: return "RECONNECTING";
+    }
+    return "?";
+}
+
 } // namespace Morrowgate::KestroCasino

@@ -117,4 +117,7 @@ private:
     bool cachedIsNewSession = false;
 };
 
+// The state's name ("CONNECTED"), for logs and transcripts.
+const char* ToString(SocketIoManager::SocketConnectionState state);
+
 } // namespace Morrowgate::KestroCasino

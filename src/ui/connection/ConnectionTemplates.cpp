@@ -11,49 +11,16 @@
 #include "ui/connection/LostConnectionDialog.h"
 #include "ui/connection/PoorNetworkHandler.h"
 #include "ui/connection/SessionEndedDialog.h"
+#include "ui/dialogs/TemplateParts.h"
 
 using namespace Morrowgate::KestroCasino;
 using Platform::GameObject;
 using Platform::Vec2;
 using namespace Platform::UI;
+using namespace Morrowgate::KestroCasino::TemplateParts;
 
 namespace ConnectionTemplates {
 namespace {
-
-GameObject* FullScreen(const std::string& name, GameObject* parent) {
-    GameObject* object = GameObject::Create(name, parent);
-    object->Transform().Stretch();
-    return object;
-}
-
-GameObject* Box(const std::string& name, GameObject* parent, Vec2 position, Vec2 size) {
-    GameObject* object = GameObject::Create(name, parent);
-    object->Transform().anchoredPosition = position;
-    object->Transform().sizeDelta = size;
-    return object;
-}
-
-Text* Label(GameObject* parent, const std::string& name, const std::string& text, Vec2 position, Vec2 size,
-            float fontSize = 36) {
-    auto* label = Box(name, parent, position, size)->AddComponent<Text>();
-    label->SetText(text);
-    label->fontSize = fontSize;
-    return label;
-}
-
-GameObject* Panel(GameObject* dialog) {
-    GameObject* panel = Box("Panel", dialog, {0, 0}, {1000, 640});
-    panel->AddComponent<Image>()->SetSprite(Sprite::Create("dialog_panel", 1000, 640));
-    return panel;
-}
-
-Button* MakeButton(GameObject* parent, const std::string& name, Vec2 position, Text** label, const std::string& text) {
-    GameObject* object = Box(name, parent, position, {320, 110});
-    object->AddComponent<Image>()->SetSprite(Sprite::Create("button_green", 320, 110));
-    auto* button = object->AddComponent<Button>();
-    *label = Label(object, "Label", text, {0, 0}, {320, 110}, 40);
-    return button;
-}
 
 GameObject* BuildLostConnection(GameObject* parent) {
     GameObject* root = FullScreen(kLostConnection, parent);
@@ -61,7 +28,7 @@ GameObject* BuildLostConnection(GameObject* parent) {
     GameObject* panel = Panel(root);
     dialog->titleText = Label(panel, "Title", kLostConnectionTitle, {0, 230}, {800, 80}, 52);
     dialog->bodyText = Label(panel, "Body", kLostConnectionBody, {0, 30}, {860, 300});
-    dialog->actionButtons = {MakeButton(panel, "RetryButton", {0, -220}, &dialog->buttonText, "RETRY")};
+    dialog->actionButtons = {MakeButton(panel, "RetryButton", "RETRY", {0, -220}, {320, 110}, &dialog->buttonText)};
     return root;
 }
 
@@ -71,8 +38,7 @@ GameObject* BuildSessionEnded(GameObject* parent) {
     GameObject* panel = Panel(root);
     Label(panel, "Title", "Session Ended", {0, 230}, {800, 80}, 52);
     Label(panel, "Body", "Your account was signed in on another device.", {0, 30}, {860, 300});
-    Text* label = nullptr;
-    dialog->actionButtons = {MakeButton(panel, "LoginButton", {0, -220}, &label, "LOGIN")};
+    dialog->actionButtons = {MakeButton(panel, "LoginButton", "LOGIN", {0, -220})};
     return root;
 }
 
