@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -50,6 +51,9 @@ bool PeerProcess::Start(std::chrono::milliseconds timeout) {
     }
     if (pid == 0) {
         setpgid(0, 0);
+        // The peer ends with the test process, even when the test aborts.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() == 1) _exit(127);
         dup2(fds[1], STDOUT_FILENO);
         close(fds[0]);
         close(fds[1]);
