@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CallbackProbe.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -30,35 +32,7 @@ sys_time<milliseconds> At(int y, unsigned m, unsigned d, int hh = 0, int mm = 0,
 }
 
 // Collects the responses that callbacks receive, from whichever thread.
-class ResponseProbe {
-public:
-    SearchServer::ResponseCallback Callback() {
-        return [this](SearchServer::Response response) {
-            std::lock_guard lock(mutex_);
-            responses_.push_back(std::move(response));
-            threads_.push_back(std::this_thread::get_id());
-            changed_.notify_all();
-        };
-    }
-    bool WaitFor(std::size_t count) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, seconds(10), [&] { return responses_.size() >= count; });
-    }
-    std::vector<SearchServer::Response> Responses() const {
-        std::lock_guard lock(mutex_);
-        return responses_;
-    }
-    std::vector<std::thread::id> Threads() const {
-        std::lock_guard lock(mutex_);
-        return threads_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<SearchServer::Response> responses_;
-    std::vector<std::thread::id> threads_;
-};
+using ResponseProbe = TestSupport::CallbackProbe<SearchServer::Response>;
 
 TEST(ElasticSearchAdaptorTest, IndexNameIsPrefixAndUtcDate) {
     struct Row {
