@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/exceptions/Exceptions.h"
+#include "platform/log/Log.h"
 #include "platform/net/FakeHttpClient.h"
 #include "server/core/GameServiceFixture.h"
 
@@ -81,6 +82,7 @@ TEST_F(GameServiceTest, PostWithoutRequestObjectIsSentEmptyWithoutHeaders) {
 }
 
 TEST_F(GameServiceTest, AbsentCallbacksAreSimplyNotCalled) {
+    Platform::Log::Capture log;
     StartRoot("http://hub.test");
     http->QueueAnswer(HttpVerb::Get, "/a", 500, R"({"msg":"down"})");
     auto handle = service.SendRequestAsync<Empty, Profile>(GameService::Method::GET, "/a", std::nullopt, std::nullopt,
@@ -88,6 +90,7 @@ TEST_F(GameServiceTest, AbsentCallbacksAreSimplyNotCalled) {
     http->CompleteAll();
     ASSERT_TRUE(RunUntil([&] { return handle->IsCompleted(); }));
     Frames(2);
+    EXPECT_TRUE(log.Messages(Platform::Log::Level::Exception).empty()) << "an absent callback is never invoked";
 }
 
 TEST_F(GameServiceTest, FailureTextsNeverCarryTheSessionHash) {
