@@ -59,6 +59,25 @@ bool TestCertificates::MakeAuthority(const std::string& name, const std::string&
                 "keyUsage=critical,keyCertSign,cRLSign"});
 }
 
+bool TestCertificates::Issue(const std::string& name, const std::string& altNames, const std::string& cert,
+                             const std::string& key) {
+    std::string csr = dir_ + "/" + name + ".csr";
+    std::string extensions = dir_ + "/" + name + ".ext";
+    {
+        std::ofstream ext(extensions);
+        ext << "subjectAltName=" << altNames << "\n"
+            << "basicConstraints=CA:FALSE\n"
+               "keyUsage=critical,digitalSignature,keyEncipherment\n"
+               "extendedKeyUsage=serverAuth\n";
+    }
+    return Run("make the " + name + " request",
+               {"req", "-new", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key,
+                "-out", csr, "-subj", "/CN=" + name}) &&
+           Run("sign the " + name + " certificate",
+               {"x509", "-req", "-in", csr, "-CA", caFile_, "-CAkey", caKey_, "-CAcreateserial", "-out", cert,
+                "-days", "2", "-extfile", extensions});
+}
+
 bool TestCertificates::Create() {
     std::string pattern = (std::filesystem::temp_directory_path() / "kestro-certs-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
@@ -72,23 +91,18 @@ bool TestCertificates::Create() {
     otherCaKey_ = dir_ + "/other-ca.key";
     serverCert_ = dir_ + "/server.pem";
     serverKey_ = dir_ + "/server.key";
-    std::string csr = dir_ + "/server.csr";
-    std::string extensions = dir_ + "/server.ext";
-    {
-        std::ofstream ext(extensions);
-        ext << "subjectAltName=IP:127.0.0.1,DNS:localhost\n"
-               "basicConstraints=CA:FALSE\n"
-               "keyUsage=critical,digitalSignature,keyEncipherment\n"
-               "extendedKeyUsage=serverAuth\n";
-    }
+    wrongNameCert_ = dir_ + "/wrongname.pem";
+    wrongNameKey_ = dir_ + "/wrongname.key";
+    selfCert_ = dir_ + "/self.pem";
+    selfKey_ = dir_ + "/self.key";
     return MakeAuthority("Kestro Test CA", caFile_, caKey_) &&
            MakeAuthority("Kestro Other CA", otherCaFile_, otherCaKey_) &&
-           Run("make the server request",
-               {"req", "-new", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-                "-nodes", "-keyout", serverKey_, "-out", csr, "-subj", "/CN=localhost"}) &&
-           Run("sign the server certificate",
-               {"x509", "-req", "-in", csr, "-CA", caFile_, "-CAkey", caKey_, "-CAcreateserial",
-                "-out", serverCert_, "-days", "2", "-extfile", extensions});
+           Issue("localhost", "IP:127.0.0.1,DNS:localhost", serverCert_, serverKey_) &&
+           Issue("other.example", "DNS:other.example", wrongNameCert_, wrongNameKey_) &&
+           Run("make the self-signed certificate",
+               {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                selfKey_, "-out", selfCert_, "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                "subjectAltName=IP:127.0.0.1"});
 }
 
 } // namespace TestSupport

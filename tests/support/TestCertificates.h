@@ -1,6 +1,7 @@
 #pragma once
-// Makes a throw-away certificate authority and a server certificate for 127.0.0.1 and
-// localhost with the openssl command, in a temporary folder removed on destruction.
+// Makes a throw-away certificate authority with a server certificate for 127.0.0.1 and
+// localhost, a certificate of that authority for another host name only, and a self-signed one,
+// with the openssl command, in a temporary folder removed on destruction.
 #include <string>
 
 namespace TestSupport {
@@ -20,13 +21,22 @@ public:
     const std::string& OtherCaFile() const { return otherCaFile_; }
     const std::string& ServerCertFile() const { return serverCert_; }
     const std::string& ServerKeyFile() const { return serverKey_; }
+    // From the test authority, for "other.example" only.
+    const std::string& WrongNameCertFile() const { return wrongNameCert_; }
+    const std::string& WrongNameKeyFile() const { return wrongNameKey_; }
+    // Self-signed for 127.0.0.1.
+    const std::string& SelfSignedCertFile() const { return selfCert_; }
+    const std::string& SelfSignedKeyFile() const { return selfKey_; }
+    const std::string& Folder() const { return dir_; }
     const std::string& Error() const { return error_; }
 
 private:
     bool Run(const std::string& what, std::initializer_list<std::string> args);
     bool MakeAuthority(const std::string& name, const std::string& cert, const std::string& key);
+    bool Issue(const std::string& name, const std::string& altNames, const std::string& cert, const std::string& key);
 
     std::string dir_, caFile_, caKey_, otherCaFile_, otherCaKey_, serverCert_, serverKey_;
+    std::string wrongNameCert_, wrongNameKey_, selfCert_, selfKey_;
     std::string error_;
 };
 

@@ -1,5 +1,7 @@
 #include "SocketIoTestSupport.h"
 
+#include "support/TestCertificates.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -90,53 +92,23 @@ int CountLines(const std::string& output, const std::string& line) {
 
 namespace {
 
-bool Run(const std::string& command, std::string& error) {
-    if (std::system((command + " >/dev/null 2>&1").c_str()) == 0) return true;
-    error = "failed: " + command;
-    return false;
-}
-
-Certificates Make() {
-    Certificates c;
-    char pattern[] = "/tmp/kestro-sio-certs-XXXXXX";
-    if (!mkdtemp(pattern)) {
-        c.Error = "mkdtemp failed";
-        return c;
-    }
-    c.Folder = pattern;
-    auto path = [&](const std::string& name) { return c.Folder + "/" + name; };
-    const std::string key = "-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
-    c.CaFile = path("ca.pem");
-    if (!Run("openssl req -x509 " + key + " -keyout " + path("ca.key") + " -out " + c.CaFile +
-                 " -days 2 -subj /CN=KestroTestCA -addext basicConstraints=critical,CA:TRUE"
-                 " -addext keyUsage=critical,keyCertSign,cRLSign",
-             c.Error))
-        return c;
-    auto issue = [&](const std::string& name, const std::string& san, std::string& cert, std::string& keyFile) {
-        keyFile = path(name + ".key");
-        cert = path(name + ".pem");
-        std::ofstream(path(name + ".ext")) << "subjectAltName=" << san << "\n";
-        return Run("openssl req " + key + " -keyout " + keyFile + " -out " + path(name + ".csr") + " -subj /CN=" + name,
-                   c.Error) &&
-               Run("openssl x509 -req -in " + path(name + ".csr") + " -CA " + c.CaFile + " -CAkey " + path("ca.key") +
-                       " -CAcreateserial -days 2 -out " + cert + " -extfile " + path(name + ".ext"),
-                   c.Error);
-    };
-    if (!issue("good", "IP:127.0.0.1,DNS:localhost", c.GoodCert, c.GoodKey)) return c;
-    if (!issue("wrongname", "DNS:other.example", c.WrongNameCert, c.WrongNameKey)) return c;
-    c.SelfCert = path("self.pem");
-    c.SelfKey = path("self.key");
-    Run("openssl req -x509 " + key + " -keyout " + c.SelfKey + " -out " + c.SelfCert +
-            " -days 2 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1",
-        c.Error);
-    return c;
-}
-
+// One set for the whole test program: making certificates takes a few openssl runs.
 struct Holder {
-    Certificates certificates = Make();
-    ~Holder() {
-        std::error_code ignored;
-        if (!certificates.Folder.empty()) std::filesystem::remove_all(certificates.Folder, ignored);
+    TestSupport::TestCertificates made;
+    Certificates certificates;
+    Holder() {
+        if (!made.Create()) {
+            certificates.Error = made.Error();
+            return;
+        }
+        certificates.Folder = made.Folder();
+        certificates.CaFile = made.CaFile();
+        certificates.GoodCert = made.ServerCertFile();
+        certificates.GoodKey = made.ServerKeyFile();
+        certificates.WrongNameCert = made.WrongNameCertFile();
+        certificates.WrongNameKey = made.WrongNameKeyFile();
+        certificates.SelfCert = made.SelfSignedCertFile();
+        certificates.SelfKey = made.SelfSignedKeyFile();
     }
 };
 
