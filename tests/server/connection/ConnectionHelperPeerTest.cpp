@@ -102,5 +102,27 @@ TEST_F(ConnectionHelperPeerTest, AnAutomaticReconnectClosesTheLostConnectionDial
     EXPECT_EQ(journal, (Journal{"Close LOST_CONNECTION"}));
 }
 
+// A disconnect notice of a socket that a newer, connected one already replaced: the session is
+// picked up again, by a lobby reload after a pause, else through the lost-connection dialog.
+TEST_F(ConnectionHelperPeerTest, ALateDisconnectNoticePicksTheSessionUpAgain) {
+    for (bool pausedRecently : {true, false}) {
+        SCOPED_TRACE(pausedRecently ? "after a pause" : "without a pause");
+        journal.clear();
+        events.clear();
+        RecordingDialogs dialogs(journal);
+        if (SocketState() != State::CONNECTED) ASSERT_TRUE(ConnectAndWait()) << Dump();
+        helper->wasPausedRecently = pausedRecently;
+        auto* socket = helper->SocketIo();
+        socket->OnDisconnected.Raise(socket, Morrowgate::KestroCasino::EmptyEventArgs);
+        if (pausedRecently) {
+            EXPECT_EQ(Count("RELOAD_LOBBY_AFTER_DISCONNECT"), 1);
+            EXPECT_TRUE(journal.empty());
+        } else {
+            EXPECT_EQ(Count("RELOAD_LOBBY_AFTER_DISCONNECT"), 0);
+            EXPECT_EQ(journal, (Journal{"Open LOST_CONNECTION"}));
+        }
+    }
+}
+
 } // namespace
 } // namespace ConnectionTest
