@@ -2,14 +2,11 @@
 #include "CompletionProbe.h"
 #include "platform/log/Log.h"
 #include "platform/net/CurlHttpClient.h"
+#include "support/LoopbackPort.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <stdexcept>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace NetTest {
 namespace {
@@ -20,24 +17,14 @@ using namespace Platform::Net;
 class RefusingPort {
 public:
     RefusingPort() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            throw std::runtime_error("could not bind a loopback port");
-        port_ = ntohs(address.sin_port);
+        if (port_.Port() == 0) throw std::runtime_error("could not bind a loopback port");
     }
-    ~RefusingPort() { close(fd_); }
     std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
+        return "http://127.0.0.1:" + std::to_string(port_.Port()) + path;
     }
 
 private:
-    int fd_ = -1;
-    int port_ = 0;
+    TestSupport::LoopbackPort port_{TestSupport::LoopbackPort::Mode::Refusing};
 };
 
 HttpResponse SendOne(CurlHttpClient& client, HttpRequest request) {

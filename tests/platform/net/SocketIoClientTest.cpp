@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <atomic>
 #include <memory>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "SocketIoTestSupport.h"
 #include "platform/log/Log.h"
+#include "support/LoopbackPort.h"
 
 namespace Platform::Net {
 namespace {
@@ -16,27 +13,8 @@ namespace {
 using namespace SocketIoTest;
 
 // A loopback port whose TCP handshake completes (the kernel's backlog) but that never answers.
-class SilentListener {
-public:
-    SilentListener() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(fd_, 16) != 0 ||
-            getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        port_ = ntohs(address.sin_port);
-    }
-    ~SilentListener() {
-        if (fd_ >= 0) close(fd_);
-    }
-    int Port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
+struct SilentListener : TestSupport::LoopbackPort {
+    SilentListener() : LoopbackPort(Mode::Silent) {}
 };
 
 TEST(SocketIoClientTest, TryTimesOutAgainstAServerThatNeverAnswers) {
