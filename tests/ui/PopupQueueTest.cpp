@@ -3,7 +3,8 @@
 
 #include "DialogFixture.h"
 #include "framework/events/EventDispatcher.h"
-#include "ui/dialogs/PopupQueueEvents.h"
+#include "events/ui/PlayQueuedPopups.h"
+#include "events/ui/StopQueuedPopups.h"
 #include "ui/dialogs/SystemDialogData.h"
 
 using namespace DialogTests;

@@ -13,7 +13,8 @@
 #include "ui/dialogs/InputBlockerDialog.h"
 #include "ui/dialogs/SwrveGenericDialog.h"
 #include "ui/dialogs/SystemDialogData.h"
-#include "ui/dialogs/SystemDialogEvents.h"
+#include "events/ui/ErrorDialogLobbyButtonClickedEvent.h"
+#include "events/ui/SwrveScrimUpdateEvent.h"
 #include "ui/dialogs/SystemDialogTemplates.h"
 
 using namespace DialogTests;

@@ -10,7 +10,9 @@
 #include "platform/log/Log.h"
 #include "platform/net/WebRequestOperation.h"
 #include "platform/storage/LocalSettings.h"
-#include "server/connection/SupervisorEvents.h"
+#include "events/server/SocketConnectedEvent.h"
+#include "events/server/ReloadLobbyAfterDisconnectEvent.h"
+#include "events/server/HeartbeatFailedEvent.h"
 #include "server/connection/SupervisorLinks.h"
 #include "server/socket/SocketIoManager.h"
 

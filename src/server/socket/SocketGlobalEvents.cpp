@@ -1,12 +1,12 @@
 #include "server/socket/SocketGlobalEvents.h"
 
 #include "framework/events/EventDispatcher.h"
-#include "lobby/events/EventGameListChange.h"
-#include "lobby/events/NewsChangeEvent.h"
-#include "rewards/events/LoyaltyTiersChangedEvent.h"
-#include "server/socket/SocketMsgGameListChangeEvent.h"
-#include "store/events/OffersChangedEvent.h"
-#include "store/events/SaleStartedEvent.h"
+#include "events/lobby/EventGameListChange.h"
+#include "events/lobby/NewsChangeEvent.h"
+#include "events/rewards/LoyaltyTiersChangedEvent.h"
+#include "events/server/SocketMsgGameListChangeEvent.h"
+#include "events/store/OffersChangedEvent.h"
+#include "events/store/SaleStartedEvent.h"
 
 namespace Morrowgate::KestroCasino::SocketGlobalEvents {
 

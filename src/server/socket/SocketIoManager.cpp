@@ -8,7 +8,7 @@
 #include "framework/events/BrindelEventType.h"
 #include "framework/events/EventDispatcher.h"
 #include "platform/log/Log.h"
-#include "server/socket/SocketIoManagerParts.h"
+#include "server/socket/SocketIoManagerShared.h"
 
 namespace Morrowgate::KestroCasino {
 

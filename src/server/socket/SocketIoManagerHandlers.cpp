@@ -9,12 +9,15 @@
 
 #include "framework/core/OstrelManager.h"
 #include "framework/events/EventDispatcher.h"
-#include "lobby/events/SpotlightGamesUnlockEvent.h"
+#include "events/lobby/SpotlightGamesUnlockEvent.h"
 #include "platform/log/Log.h"
-#include "server/socket/ConnectionEvents.h"
+#include "events/server/ConnectionLostEvent.h"
+#include "events/server/ReconnectedEvent.h"
+#include "events/server/ReconnectFailedEvent.h"
+#include "events/server/DifferentDeviceConnectionEvent.h"
 #include "server/socket/SocketDisconnect.h"
 #include "server/socket/SocketGlobalEvents.h"
-#include "server/socket/SocketIoManagerParts.h"
+#include "server/socket/SocketIoManagerShared.h"
 #include "server/socket/SocketPayload.h"
 
 namespace Morrowgate::KestroCasino {

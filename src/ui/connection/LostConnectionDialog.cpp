@@ -1,7 +1,7 @@
 #include "ui/connection/LostConnectionDialog.h"
 
 #include "app/App.h"
-#include "app/events/ReloadLobbyAsNewUserEvent.h"
+#include "events/app/ReloadLobbyAsNewUserEvent.h"
 #include "framework/core/OstrelManager.h"
 #include "framework/events/EventDispatcher.h"
 #include "platform/log/Log.h"

@@ -1,6 +1,6 @@
 #include "ui/connection/SessionEndedDialog.h"
 
-#include "app/events/ReloadLobbyAsNewUserEvent.h"
+#include "events/app/ReloadLobbyAsNewUserEvent.h"
 #include "framework/events/EventDispatcher.h"
 
 void SessionEndedDialog::OnActionButtonClicked(int buttonIndex) {

@@ -3,7 +3,8 @@
 #include "audio/AudioManager.h"
 #include "framework/events/EventDispatcher.h"
 #include "platform/ui/Text.h"
-#include "ui/dialogs/SystemDialogEvents.h"
+#include "events/ui/ErrorDialogLobbyButtonClickedEvent.h"
+#include "events/ui/SwrveScrimUpdateEvent.h"
 
 void ErrorDialogController::Configure(const std::string& errorMessage) {
     if (errorText) errorText->SetText(errorMessage);

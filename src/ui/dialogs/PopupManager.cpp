@@ -6,7 +6,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "ui/dialogs/KBDialog.h"
-#include "ui/dialogs/PopupQueueEvents.h"
+#include "events/ui/PlayQueuedPopups.h"
+#include "events/ui/StopQueuedPopups.h"
 
 namespace Morrowgate::KestroCasino {
 

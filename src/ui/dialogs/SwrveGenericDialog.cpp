@@ -4,7 +4,7 @@
 #include <string>
 
 #include "analytics/BrindelAnalyticsManager.h"
-#include "app/events/TriggerCoinAnim.h"
+#include "events/app/TriggerCoinAnim.h"
 #include "audio/AudioManager.h"
 #include "framework/events/EventDispatcher.h"
 #include "framework/exceptions/Exceptions.h"

@@ -2,7 +2,8 @@
 
 #include "framework/events/EventDispatcher.h"
 #include "platform/engine/GameObject.h"
-#include "ui/dialogs/SystemDialogEvents.h"
+#include "events/ui/ErrorDialogLobbyButtonClickedEvent.h"
+#include "events/ui/SwrveScrimUpdateEvent.h"
 
 using Ostrel::Events::Callback;
 using Ostrel::Events::EventDispatcher;

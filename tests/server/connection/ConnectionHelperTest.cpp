@@ -12,7 +12,10 @@
 #include "platform/engine/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/storage/MemoryLocalSettings.h"
-#include "server/socket/ConnectionEvents.h"
+#include "events/server/ConnectionLostEvent.h"
+#include "events/server/ReconnectedEvent.h"
+#include "events/server/ReconnectFailedEvent.h"
+#include "events/server/DifferentDeviceConnectionEvent.h"
 #include "server/socket/SocketIoManager.h"
 #include "support/EngineFixture.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "framework/events/EventDispatcher.h"
-#include "lobby/events/SpotlightGamesUnlockEvent.h"
+#include "events/lobby/SpotlightGamesUnlockEvent.h"
 
 namespace SocketTest {
 namespace {

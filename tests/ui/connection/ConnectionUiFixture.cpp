@@ -1,6 +1,6 @@
 #include "ConnectionUiFixture.h"
 
-#include "app/events/ReloadLobbyAsNewUserEvent.h"
+#include "events/app/ReloadLobbyAsNewUserEvent.h"
 #include "framework/core/OstrelManager.h"
 #include "platform/ui/Text.h"
 #include "ui/dialogs/PopupSceneSetup.h"
