@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "app/App.h"
+#include "app/AppBuildSettings.h"
 #include "framework/core/BootScene.h"
 #include "framework/core/OstrelManager.h"
 #include "main/DemoCommands.h"
@@ -29,7 +31,13 @@ void RegisterScriptCommands() {
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {
-    (void)error;
+    // The application object cannot run without the build's settings; say so before anything runs.
+    try {
+        (void)Morrowgate::KestroCasino::AppBuildSettings::Load();
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
     Platform::Net::SetSharedHttpClient(std::make_shared<Platform::Net::CurlHttpClient>());
     if (!options.dataDir.empty()) Platform::AppData::SetPath(options.dataDir);
     Platform::LocalSettings::SetCurrent(Platform::SqliteLocalSettings::OpenDefault());
@@ -50,6 +58,8 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
     engine.RegisterScene(1, "Lobby", [] {
         PopupSceneSetup::Build({.extraEntries = ConnectionTemplates::Entries()});
         ConnectionTemplates::BuildOverlay();
+        // The lobby controller makes the application object when it is created.
+        Morrowgate::KestroCasino::App::Initialize();
     });
     engine.LoadScene(0);
     return true;

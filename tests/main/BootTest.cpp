@@ -5,6 +5,7 @@
 #include "main/Wiring.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Resources.h"
+#include "support/AppSettingsEnv.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
 
@@ -41,6 +42,7 @@ protected:
         EXPECT_FALSE(boot->Object().Find("BootVisuals")->ActiveSelf());
     }
 
+    TestSupport::AppSettingsEnv appSettings;
     Platform::Log::Capture log;
     TestSupport::TempFolder folder;
 };

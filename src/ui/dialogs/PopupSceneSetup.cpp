@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "ui/dialogs/PopupAppDialogs.h"
 #include "ui/dialogs/SystemDialogTemplates.h"
 
 using namespace Morrowgate::KestroCasino;
@@ -45,6 +46,7 @@ PopupManager* Build(const Options& options) {
 
         GameObject* object = GameObject::Create("PopupManager", root);
         manager = object->AddComponent<PopupManager>();
+        object->AddComponent<Morrowgate::KestroCasino::PopupAppDialogs>();
         manager->scrimTemplate = SystemDialogTemplates::kScrim;
         manager->LayerList = std::move(layerList);
         manager->DialogEntryList = SystemDialogTemplates::Entries();
