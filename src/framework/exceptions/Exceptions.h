@@ -35,4 +35,16 @@ public:
     using OstrelException::OstrelException;
 };
 
+// A feature that no part of this build provides (no adaptor found for a request).
+class NotImplementedException : public OstrelException {
+public:
+    using OstrelException::OstrelException;
+};
+
+// A value of another type than the one the operation needs (wrong options object).
+class InvalidCastException : public OstrelException {
+public:
+    using OstrelException::OstrelException;
+};
+
 } // namespace Ostrel::Exceptions

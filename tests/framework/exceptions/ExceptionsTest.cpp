@@ -20,6 +20,8 @@ TEST(ExceptionsTest, EachKindCarriesItsExactTextAndSharesTheBase) {
     ExpectCarriesText<InvalidOperationException>("Ostrel has already been initialized");
     ExpectCarriesText<InvalidDataException>("Decryption fail. Verification failed.");
     ExpectCarriesText<NotSupportedException>("not here");
+    ExpectCarriesText<NotImplementedException>("no adaptor");
+    ExpectCarriesText<InvalidCastException>("wrong options");
 }
 
 TEST(ExceptionsTest, KindsAreDistinctAndAreRuntimeErrors) {
