@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "audio/AudioManager.h"
 #include "framework/core/BootScene.h"
 #include "framework/core/OstrelManager.h"
 #include "main/DemoCommands.h"
@@ -48,6 +49,8 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
     SystemDialogTemplates::Register(engine);
     ConnectionTemplates::Register(engine);
     engine.RegisterScene(1, "Lobby", [] {
+        // Made with the lobby so its channels exist before the first sound is asked for.
+        Platform::GameObject::Create("AudioManager")->AddComponent<Morrowgate::KestroCasino::AudioManager>();
         PopupSceneSetup::Build({.extraEntries = ConnectionTemplates::Entries()});
         ConnectionTemplates::BuildOverlay();
     });
