@@ -4,12 +4,15 @@
 
 #include "app/App.h"
 #include "app/AppBuildSettings.h"
+#include "audio/AudioManager.h"
 #include "framework/core/BootScene.h"
 #include "framework/core/OstrelManager.h"
+#include "main/AppProviders.h"
 #include "main/DemoCommands.h"
 #include "main/DemoConnection.h"
 #include "main/DemoSocket.h"
 #include "main/DialogCommands.h"
+#include "main/PlatformCommands.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/CurlHttpClient.h"
@@ -28,6 +31,7 @@ void RegisterScriptCommands() {
     RegisterSocketScriptCommands();
     RegisterDialogScriptCommands();
     RegisterConnectionScriptCommands();
+    RegisterPlatformScriptCommands();
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {
@@ -38,6 +42,7 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         error = e.what();
         return false;
     }
+    RegisterAppProviders();
     Platform::Net::SetSharedHttpClient(std::make_shared<Platform::Net::CurlHttpClient>());
     if (!options.dataDir.empty()) Platform::AppData::SetPath(options.dataDir);
     Platform::LocalSettings::SetCurrent(Platform::SqliteLocalSettings::OpenDefault());
@@ -56,6 +61,8 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
     SystemDialogTemplates::Register(engine);
     ConnectionTemplates::Register(engine);
     engine.RegisterScene(1, "Lobby", [] {
+        // Made with the lobby so its channels exist before the first sound is asked for.
+        Platform::GameObject::Create("AudioManager")->AddComponent<Morrowgate::KestroCasino::AudioManager>();
         PopupSceneSetup::Build({.extraEntries = ConnectionTemplates::Entries()});
         ConnectionTemplates::BuildOverlay();
         // The lobby controller makes the application object when it is created.
