@@ -42,7 +42,11 @@ void App::OnFocusLost() {
 }
 
 void App::OnFocusRegained() {
-    const auto now = Owner().UtcNow();
+    // At the resolution of the stored text (100 ns), so an absence of exactly the threshold
+    // is not pushed over it by the digits the text drops.
+    using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
+    const auto now = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+        std::chrono::floor<Ticks>(Owner().UtcNow()));
     auto* settings = Platform::LocalSettings::Current();
     std::optional<InvariantFormat::TimePoint> since;
     if (settings && settings->HasKey(APP_BACKGROUNDED_KEY)) {
