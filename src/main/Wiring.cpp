@@ -7,6 +7,7 @@
 #include "audio/AudioManager.h"
 #include "framework/core/BootScene.h"
 #include "framework/core/OstrelManager.h"
+#include "main/AppCommands.h"
 #include "main/AppProviders.h"
 #include "main/DemoCommands.h"
 #include "main/DemoConnection.h"
@@ -32,6 +33,7 @@ void RegisterScriptCommands() {
     RegisterDialogScriptCommands();
     RegisterConnectionScriptCommands();
     RegisterPlatformScriptCommands();
+    RegisterAppScriptCommands();
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {

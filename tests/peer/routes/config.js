@@ -5,7 +5,11 @@ const groups = {
   mobile_interstitials: { GP_Enabled: 'true', AZ_Enabled: 'true', GP_RoundsBetween: '8', AZ_RoundsBetween: '8' },
   mobile_RVA: { GP_Enabled: 'true', AZ_Enabled: 'true', MaxAdsPerSession: '3', MaxAdsPerDay: '10' },
   vault: { enabled: 'true' },
-  cache_setup: { GP_min_version: '1', AZ_min_version: '1', asset_bundle_version: '1.0.0', asset_bundle_is_alphanumeric: 'true' },
+  cache_setup: {
+    GP_min_version: '1', AZ_min_version: '1', timeout_threshold_seconds: '5', cons_day_reset_localtime: '00:00',
+    copyright_year: '2026', asset_bundle_is_alphanumeric: 'true', ftue_asset_bundle_version: '1.0.0',
+    asset_bundle_version: '1.0.0', GP_cache_clear_int: '0', AZ_cache_clear_int: '0',
+  },
   tutorial_levels: { levels: '1,2,3' },
   machine_config: { reload_minutes: '30' },
   right_bar_order: { order: 'vip,vault,leaderboard' },
