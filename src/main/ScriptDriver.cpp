@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Input.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/engine/TreeDump.h"
 #include "server/api/StoreAPI.h"
 
@@ -118,7 +118,7 @@ bool ScriptDriver::Advance(Platform::Engine& engine, const Output& output) {
             untilSeconds_ = engine.RealTimeSinceStart() + c.amount;
             return true;
         case Kind::Tap:
-            output(Platform::Input::TapPath(engine, c.text) ? "> tap " + c.text
+            output(Platform::UI::Input::TapPath(engine, c.text) ? "> tap " + c.text
                                                             : "> tap " + c.text + " (nothing to tap there)");
             break;
         case Kind::Dump:
