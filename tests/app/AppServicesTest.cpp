@@ -3,6 +3,9 @@
 
 #include "AppFixture.h"
 #include "app/CacheClear.h"
+#include "audio/AudioManager.h"
+#include "framework/events/EventDispatcher.h"
+#include "framework/text/InvariantFormat.h"
 #include "framework/core/AppInfo.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/engine/GameObject.h"
@@ -246,6 +249,66 @@ TEST_F(AppServicesTest, ANewSessionHashIsAnnouncedOnce) {
     app->SetAuthHash("a");
     app->SetAuthHash("b");
     EXPECT_EQ(Count("AUTHHASH_SET"), 2);
+}
+
+} // namespace
+} // namespace AppTests
+
+namespace AppTests {
+namespace {
+
+class AppBoosterTest : public AppServicesTest {
+protected:
+    App::UserInfoBooster EndingIn(double seconds) {
+        App::UserInfoBooster booster;
+        auto end = engine.UtcNow() + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                         std::chrono::duration<double>(seconds));
+        booster.endTime = Ostrel::Text::InvariantFormat::RoundTrip(end);
+        return booster;
+    }
+};
+
+TEST_F(AppBoosterTest, TheEarliestRunningBoosterEndsASecondAfterItsTime) {
+    App::UserInfoRecord user;
+    user.ID = "player-1";
+    App::UserInfoBooster unreadable;
+    unreadable.endTime = "soon";
+    user.Boosters = std::vector<App::UserInfoBooster>{EndingIn(-5), EndingIn(30), EndingIn(10), unreadable};
+    app->SetUserInfo(user);
+    EXPECT_FALSE(app->IsBoosterActuallyActive(user.Boosters->at(0)));
+    EXPECT_TRUE(app->IsBoosterActuallyActive(user.Boosters->at(2)));
+    EXPECT_FALSE(app->IsBoosterActuallyActive(unreadable));
+
+    std::vector<std::string> expired;
+    Ostrel::Events::Callback listener([&](const Ostrel::Events::IEvent&) { expired.push_back("expired"); });
+    Ostrel::Events::EventDispatcher::AddListener("BOOSTER_EXPIRED_EVENT", listener);
+    app->ProcessUserBoosters();
+    Seconds(10.9);
+    EXPECT_TRUE(expired.empty());
+    Seconds(0.2);
+    EXPECT_EQ(expired.size(), 1u);
+    // The expiry asks for the profile again, which this build refuses out loud.
+    EXPECT_TRUE(log.Contains(Platform::Log::Level::Error, "FetchMe"));
+    Seconds(30);
+    EXPECT_EQ(expired.size(), 1u);
+    Ostrel::Events::EventDispatcher::RemoveListener("BOOSTER_EXPIRED_EVENT", listener);
+}
+
+TEST_F(AppBoosterTest, AServerClockAheadOfOursShiftsTheEndTimes) {
+    App::UserInfoRecord user;
+    user.Boosters = std::vector<App::UserInfoBooster>{EndingIn(10)};
+    app->SetUserInfo(user);
+    app->SetTimeDifference(std::chrono::seconds(20));
+    EXPECT_FALSE(app->IsBoosterActuallyActive(user.Boosters->at(0)));
+}
+
+TEST_F(AppServicesTest, QuittingReleasesTheSoundManager) {
+    auto* audio = Platform::GameObject::Create("AudioManager")->AddComponent<Morrowgate::KestroCasino::AudioManager>();
+    Frames(1);
+    ASSERT_NE(audio->soundLibrary, nullptr);
+    engine.Quit();
+    EXPECT_EQ(audio->soundLibrary, nullptr);
+    EXPECT_TRUE(audio->sources.empty());
 }
 
 } // namespace
