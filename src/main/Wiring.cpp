@@ -10,6 +10,7 @@
 #include "main/DemoSocket.h"
 #include "main/DialogCommands.h"
 #include "main/PlatformCommands.h"
+#include "main/SdkCommands.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/CurlHttpClient.h"
@@ -29,6 +30,7 @@ void RegisterScriptCommands() {
     RegisterDialogScriptCommands();
     RegisterConnectionScriptCommands();
     RegisterPlatformScriptCommands();
+    RegisterSdkScriptCommands();
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {
