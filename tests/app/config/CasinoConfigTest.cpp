@@ -36,6 +36,7 @@ bool Reports(const std::string& name) { return std::find(kReporting.begin(), kRe
 class CasinoConfigTest : public ConfigFixture {};
 
 TEST_F(CasinoConfigTest, TheFullFixtureFillsEveryFieldOnAGooglePlayDevice) {
+    EXPECT_EQ(ConfigGroupBase::GetOSPrefix(), "GP_");
     LoadFixture();
     CasinoConfig config = Build();
     EXPECT_EQ(config.ostrelConfig, service.Config.get());
@@ -53,6 +54,7 @@ TEST_F(CasinoConfigTest, TheFullFixtureFillsEveryFieldOnAGooglePlayDevice) {
 
 TEST_F(CasinoConfigTest, AnAmazonDeviceReadsTheAmazonKeysOfThePrefixedGroupsOnly) {
     Device(Store::Amazon);
+    EXPECT_EQ(ConfigGroupBase::GetOSPrefix(), "AZ_");
     LoadFixture();
     CasinoConfig config = Build();
     ExpectFixtureValues(config, Store::Amazon);

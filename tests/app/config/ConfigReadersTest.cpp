@@ -2,6 +2,7 @@
 // refused read leaves the target as it was.
 #include <gtest/gtest.h>
 
+#include <locale>
 #include <optional>
 #include <string>
 #include <vector>
@@ -108,6 +109,26 @@ TEST(ConfigReaders, DoubleTakesPlainDecimalsWithADotWhateverTheLocale) {
                          {"0x10", false, 0},
                          {"", false, 0}},
                         -9.0);
+}
+
+// A device whose locale writes "1,5" changes nothing.
+TEST(ConfigReaders, NumbersIgnoreTheProcessLocale) {
+    struct CommaDecimal : std::numpunct<char> {
+        char do_decimal_point() const override { return ','; }
+        char do_thousands_sep() const override { return '.'; }
+        std::string do_grouping() const override { return "\3"; }
+    };
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+    double number = -1.0;
+    int32_t whole = -1;
+    const bool dotRead = With("1.5").AssignValueViaKey("k", number);
+    const bool commaRead = With("1,5").AssignValueViaKey("k", number);
+    const bool groupedRead = With("1.000").AssignValueViaKey("k", whole);
+    std::locale::global(previous);
+    EXPECT_TRUE(dotRead);
+    EXPECT_DOUBLE_EQ(number, 1.5);
+    EXPECT_FALSE(commaRead);
+    EXPECT_FALSE(groupedRead);
 }
 
 TEST(ConfigReaders, TextTakesAnyPresentValueTheEmptyOneIncluded) {
