@@ -2,12 +2,14 @@
 
 #include <filesystem>
 
+#include "audio/AudioManager.h"
 #include "framework/core/BootScene.h"
 #include "framework/core/OstrelManager.h"
 #include "main/DemoCommands.h"
 #include "main/DemoConnection.h"
 #include "main/DemoSocket.h"
 #include "main/DialogCommands.h"
+#include "main/PlatformCommands.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/CurlHttpClient.h"
@@ -26,6 +28,7 @@ void RegisterScriptCommands() {
     RegisterSocketScriptCommands();
     RegisterDialogScriptCommands();
     RegisterConnectionScriptCommands();
+    RegisterPlatformScriptCommands();
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {
@@ -48,6 +51,8 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
     SystemDialogTemplates::Register(engine);
     ConnectionTemplates::Register(engine);
     engine.RegisterScene(1, "Lobby", [] {
+        // Made with the lobby so its channels exist before the first sound is asked for.
+        Platform::GameObject::Create("AudioManager")->AddComponent<Morrowgate::KestroCasino::AudioManager>();
         PopupSceneSetup::Build({.extraEntries = ConnectionTemplates::Entries()});
         ConnectionTemplates::BuildOverlay();
     });
