@@ -15,7 +15,8 @@
 //                          nothing).
 //   GET  /__admin/requests [{method, url, path, query, headers: [[name, value]...], body,
 //                          remotePort}]
-//   POST /__admin/reset    forget routes and requests
+//   POST /__admin/reset    forget routes and requests, and bring the families' data back
+//   Families add their own admin routes (routes/config.js: /__admin/config/remove).
 //
 // The live socket (socket.io on /socket.io, WebSocket only; --eio3 also admits Engine.IO 3
 // clients) and its admin routes are described in socket-endpoint.js.
@@ -93,15 +94,22 @@ function answerWith(req, res, answer) {
   }
 }
 
-function loadFamilies() {
+// A family module may also export admin(adminRouter, state) for admin routes of its own and
+// reset(state), called by /__admin/reset.
+function loadFamilies(admin) {
   const router = express.Router();
+  const resets = [];
   const dir = path.join(__dirname, 'routes');
   if (fs.existsSync(dir)) {
     for (const file of fs.readdirSync(dir).sort()) {
-      if (file.endsWith('.js')) require(path.join(dir, file)).register(router, state);
+      if (!file.endsWith('.js')) continue;
+      const family = require(path.join(dir, file));
+      family.register(router, state);
+      if (family.admin) family.admin(admin, state);
+      if (family.reset) resets.push(family.reset);
     }
   }
-  return router;
+  return { router, reset: () => resets.forEach((reset) => reset(state)) };
 }
 
 function parsedBody(req) {
@@ -116,12 +124,13 @@ function parsedBody(req) {
 // extraAdmin: more admin routes; onReset: called by /__admin/reset.
 function makeApp(extraAdmin, onReset) {
   const app = express();
-  const families = loadFamilies();
   app.disable('x-powered-by');
   app.disable('etag');
 
   const admin = express.Router();
   admin.use(express.json({ limit: '10mb' }));
+  const loaded = loadFamilies(admin);
+  const families = loaded.router;
   admin.post('/routes', (req, res) => {
     const answer = req.body || {};
     if (!answer.method || !answer.path) {
@@ -139,6 +148,7 @@ function makeApp(extraAdmin, onReset) {
     requests = [];
     for (const socket of stalled) socket.destroy();
     stalled.clear();
+    loaded.reset();
     onReset();
     res.status(204).end();
   });
