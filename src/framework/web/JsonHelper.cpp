@@ -53,22 +53,37 @@ std::string JsonHelper::Join(std::string_view prefix, std::string_view name) {
 JsonHelper::FlatMap JsonHelper::DeserializeAndFlatten(std::string_view json) {
     Json document = Json::parse(json);
     FlatMap map;
-    // Depth first with an explicit stack, so a deeply nested link cannot exhaust the call stack;
-    // children go on in reverse so that they come off in document order.
-    std::vector<std::pair<const Json*, std::string>> pending;
-    pending.emplace_back(&document, std::string());
-    while (!pending.empty()) {
-        auto [node, path] = std::move(pending.back());
-        pending.pop_back();
-        if (node->is_object()) {
-            for (auto it = node->crbegin(); it != node->crend(); ++it)
-                pending.emplace_back(&it.value(), Join(path, it.key()));
-        } else if (node->is_array()) {
-            for (std::size_t i = node->size(); i-- > 0;)
-                pending.emplace_back(&(*node)[i], Join(path, std::to_string(i)));
-        } else {
-            map.Set(std::move(path), *node);
+    // Depth first with an explicit stack, so a deeply nested link cannot exhaust the call stack.
+    // One path buffer grows and shrinks with the walk, so no level copies its parents' path.
+    struct Level {
+        const Json* node;
+        Json::const_iterator next;
+        std::size_t index;
+        std::size_t pathLength;
+    };
+    std::string path;
+    auto enter = [&](std::vector<Level>& levels, const Json& node) {
+        if (node.is_object() || node.is_array())
+            levels.push_back({&node, node.cbegin(), 0, path.size()});
+        else
+            map.Set(path, node);
+    };
+    std::vector<Level> levels;
+    enter(levels, document);
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.next == level.node->cend()) {
+            levels.pop_back();
+            continue;
         }
+        const Json& child = *level.next;
+        const std::string name = level.node->is_object() ? level.next.key() : std::to_string(level.index);
+        ++level.next;
+        ++level.index;
+        path.resize(level.pathLength);
+        if (!path.empty()) path.push_back('.');
+        path += name;
+        enter(levels, child);
     }
     return map;
 }
