@@ -160,8 +160,8 @@ std::optional<RemoteLogger::Entry> RemoteLogger::Open(const std::string& line, s
         if (!layout2) return Entry{Core::NewGuidText(), document.get<Record>()};
         const auto uid = document.find("uid");
         const auto record = document.find("record");
-        if (!document.is_object() || uid == document.end() || !uid->is_string() || uid->get_ref<const std::string&>().empty() ||
-            record == document.end()) {
+        if (!document.is_object() || uid == document.end() || !uid->is_string() ||
+            uid->get_ref<const std::string&>().empty() || record == document.end()) {
             error = "the record has no document id";
             return std::nullopt;
         }
