@@ -8,9 +8,9 @@
 // Prints "READY <port>" once it listens on 127.0.0.1.
 //
 // Admin interface (JSON):
-//   POST /__admin/routes   {method, path, status, body | json, headers, delayMs, fault}
+//   POST /__admin/routes   {method, path, status, body | json, headers, delayMs, fault, gzip}
 //                          Answers for one method and path are used in order; the last one
-//                          stays. fault: "drop" (close without answer), "truncate" (body shorter
+//                          stays. gzip: true sends the body gzip-encoded (Content-Encoding). fault: "drop" (close without answer), "truncate" (body shorter
 //                          than announced), "garbage" (not HTTP), "stall" (headers, then
 //                          nothing).
 //   GET  /__admin/requests [{method, url, path, query, headers: [[name, value]...], body,
@@ -43,6 +43,7 @@ function parseArgs(argv) {
 }
 
 const path = require('path');
+const zlib = require('zlib');
 const socketEndpoint = require('./socket-endpoint');
 
 const routes = new Map();
@@ -66,8 +67,12 @@ function bodyOf(answer) {
 }
 
 function answerWith(req, res, answer) {
-  const body = bodyOf(answer);
+  let body = bodyOf(answer);
   const headers = Object.assign({}, answer.headers || {});
+  if (answer.gzip) {
+    body = zlib.gzipSync(body);
+    headers['Content-Encoding'] = 'gzip';
+  }
   if (answer.json !== undefined && !Object.keys(headers).some((h) => h.toLowerCase() === 'content-type')) {
     headers['Content-Type'] = 'application/json; charset=utf-8';
   }
