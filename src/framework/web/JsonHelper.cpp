@@ -1,6 +1,8 @@
 #include "framework/web/JsonHelper.h"
 
 #include <utility>
+
+#include "platform/json/OutsideJson.h"
 #include <vector>
 
 namespace Ostrel::Web {
@@ -51,7 +53,11 @@ std::string JsonHelper::Join(std::string_view prefix, std::string_view name) {
 }
 
 JsonHelper::FlatMap JsonHelper::DeserializeAndFlatten(std::string_view json) {
-    Json document = Json::parse(json);
+    std::string fault;
+    auto parsed = Platform::Json::TryParse<Json>(json, &fault);
+    // The reader's own error kind for every refusal, so callers catch one kind.
+    if (!parsed) throw nlohmann::json::parse_error::create(101, 0, "not valid JSON: " + fault, static_cast<const Json*>(nullptr));
+    Json document = std::move(*parsed);
     FlatMap map;
     // Depth first with an explicit stack, so a deeply nested link cannot exhaust the call stack;
     // children go on in reverse so that they come off in document order.

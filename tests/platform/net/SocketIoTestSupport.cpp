@@ -75,6 +75,7 @@ Platform::Net::SocketIoOptions FastOptions() {
     options.ReconnectionDelay = 20ms;
     options.ReconnectionDelayMax = 50ms;
     options.ConnectTimeout = 5s;
+    options.PingBounds.Min = 50ms; // the peers' short heartbeats
     return options;
 }
 
