@@ -168,6 +168,18 @@ TEST_F(SocketIoClientPeerTest, ClientCloseIsFinal) {
     EXPECT_FALSE(client_->IsConnected());
 }
 
+// Destroying the client right after Close still lets the leave packet reach the server.
+TEST_F(SocketIoClientPeerTest, DestructionAfterCloseLeavesTheNamespaceCleanly) {
+    StartServer();
+    ConnectAndWait();
+    client_->Close();
+    client_.reset();
+    auto left = [&] { return ServerCount("DISCONNECT client namespace disconnect") == 1; };
+    for (int i = 0; i < 100 && !left(); ++i) std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(left()) << server_->Output();
+    EXPECT_EQ(ServerCount("DISCONNECT transport close"), 0) << server_->Output();
+}
+
 // With short server heartbeats the connection only lasts when the client keeps its side of them.
 TEST_F(SocketIoClientPeerTest, KeepsEngineIo4Heartbeats) {
     CheckHeartbeats(SocketIoProtocol::EngineIo4, {"--ping", "100", "100"}, "EIO=4");
