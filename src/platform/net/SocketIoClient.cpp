@@ -252,18 +252,18 @@ struct SocketIoClient::Impl {
         session.reset();
         connectTimer.cancel();
         if (joined) {
-            Lost(reason);
+            Lost(reason, detail);
             Reconnect();
         } else {
             Failed(reason + " (" + detail + ")");
         }
     }
 
-    // A joined connection has ended.
-    void Lost(const std::string& reason) {
+    // A joined connection has ended; the detail (why the transport ended) goes to the log only.
+    void Lost(const std::string& reason, const std::string& detail = {}) {
         joined = false;
         connected = false;
-        Log::Info("socket.io: disconnected (" + reason + ")");
+        Log::Info("socket.io: disconnected (" + reason + (detail.empty() ? "" : ": " + detail) + ")");
         Fire(&Handlers::disconnect, "disconnect", reason);
     }
 

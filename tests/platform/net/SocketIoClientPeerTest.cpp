@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "SocketIoTestSupport.h"
+#include "platform/log/Log.h"
 #include "support/PeerProcess.h"
 
 namespace Platform::Net {
@@ -221,8 +222,10 @@ TEST_F(SocketIoClientPeerTest, OversizedFrameDropsTheConnectionAndItReconnects) 
     auto options = FastOptions();
     options.MaxFrameBytes = 4096;
     ConnectAndWait(options);
+    Platform::Log::Capture log;
     Command({{"op", "big"}, {"bytes", 10000}});
     ASSERT_TRUE(recorder_.WaitFor("reconnect 1")) << Dump();
+    EXPECT_TRUE(log.Contains("socket.io: disconnected (transport error: read: a frame over the size limit)"));
     EXPECT_EQ(recorder_.ClientEvents(),
               (std::vector<std::string>{"connect", "disconnect transport error", "reconnect_attempt 1", "reconnect 1"}));
     EXPECT_EQ(recorder_.Count("big"), 0);
