@@ -6,6 +6,7 @@
 #include "SocketIoManagerFixture.h"
 #include "framework/events/BaseEvent.h"
 #include "framework/events/EventDispatcher.h"
+#include "platform/net/NetServices.h"
 
 namespace SocketTest {
 namespace {
@@ -272,6 +273,17 @@ TEST_F(SocketIoManagerTlsPeerTest, ConnectsOverTlsWithTheTrustedAuthorityOnly) {
     ASSERT_TRUE(WaitUntil([&] { return Count("RECONNECT_FAILED") == 1; })) << Dump();
     EXPECT_EQ(connected, 1);
     EXPECT_EQ(manager->SocketState(), State::DISCONNECTED);
+    EXPECT_EQ(admin->Handshakes().size(), 1u);
+}
+
+// The program's trusted authorities (kestro --ca-file) serve a socket made without its own.
+TEST_F(SocketIoManagerTlsPeerTest, TrustsTheProgramsAuthoritiesWithoutItsOwn) {
+    ASSERT_TRUE(StartSimulator({.tls = true}));
+    Platform::Net::SetTrustedCaFile(certificates.CaFile());
+    MakeManager();
+    bool joined = ConnectAndWait();
+    Platform::Net::SetTrustedCaFile("");
+    ASSERT_TRUE(joined) << Dump();
     EXPECT_EQ(admin->Handshakes().size(), 1u);
 }
 
