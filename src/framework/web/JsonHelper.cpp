@@ -56,7 +56,8 @@ JsonHelper::FlatMap JsonHelper::DeserializeAndFlatten(std::string_view json) {
     std::string fault;
     auto parsed = Platform::Json::TryParse<Json>(json, &fault);
     // The reader's own error kind for every refusal, so callers catch one kind.
-    if (!parsed) throw nlohmann::json::parse_error::create(101, 0, "not valid JSON: " + fault, static_cast<const Json*>(nullptr));
+    if (!parsed)
+        throw nlohmann::json::parse_error::create(101, 0, "not valid JSON: " + fault, static_cast<const Json*>(nullptr));
     Json document = std::move(*parsed);
     FlatMap map;
     // Depth first with an explicit stack, so a deeply nested link cannot exhaust the call stack;
