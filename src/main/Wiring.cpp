@@ -2,9 +2,13 @@
 
 #include <filesystem>
 
+#include "app/App.h"
+#include "app/AppBuildSettings.h"
 #include "audio/AudioManager.h"
 #include "framework/core/BootScene.h"
 #include "framework/core/OstrelManager.h"
+#include "main/AppCommands.h"
+#include "main/AppProviders.h"
 #include "main/DemoCommands.h"
 #include "main/DemoConnection.h"
 #include "main/DemoSocket.h"
@@ -31,9 +35,17 @@ void RegisterScriptCommands() {
     RegisterConnectionScriptCommands();
     RegisterPlatformScriptCommands();
     RegisterSdkScriptCommands();
+    RegisterAppScriptCommands();
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {
+    // The application object cannot run without the build's settings; say so before anything runs.
+    try {
+        (void)Morrowgate::KestroCasino::AppBuildSettings::Load();
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
     if (!options.caFile.empty() && !std::filesystem::is_regular_file(options.caFile)) {
         error = "--ca-file: no such file " + options.caFile;
         return false;
@@ -41,6 +53,7 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
     Platform::Net::SetTrustedCaFile(options.caFile);
     Platform::Net::SetSharedHttpClient(
         std::make_shared<Platform::Net::CurlHttpClient>(Platform::Net::CurlHttpClientSettings{.caFile = options.caFile}));
+    RegisterAppProviders();
     if (!options.dataDir.empty()) Platform::AppData::SetPath(options.dataDir);
     Platform::LocalSettings::SetCurrent(Platform::SqliteLocalSettings::OpenDefault());
     // A device description beside the data lets a run pose as another device.
@@ -62,6 +75,8 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         Platform::GameObject::Create("AudioManager")->AddComponent<Morrowgate::KestroCasino::AudioManager>();
         PopupSceneSetup::Build({.extraEntries = ConnectionTemplates::Entries()});
         ConnectionTemplates::BuildOverlay();
+        // The lobby controller makes the application object when it is created.
+        Morrowgate::KestroCasino::App::Initialize();
     });
     engine.LoadScene(0);
     return true;
