@@ -59,15 +59,16 @@ struct HeadlessAdMediation::State {
         wake.notify_one();
     }
 
-    // Under the lock. A zero delay applies and sends at once.
+    // Under the lock. A zero delay applies and sends at once, once the engine's time is known
+    // (the receiver is there by then); before that it waits for the receiver's first frame.
     void Schedule(double delay, std::function<void(State&)> effect, AdMediationNotice notice) {
-        if (delay <= 0) {
+        if (delay <= 0 && now) {
             if (effect) effect(*this);
             Send(std::move(notice));
             return;
         }
         Timed entry;
-        entry.delay = delay;
+        entry.delay = delay > 0 ? delay : 0;
         if (now) entry.due = *now + delay;
         entry.order = nextOrder++;
         entry.effect = std::move(effect);
