@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "AdsFixture.h"
@@ -26,7 +27,7 @@ TEST_F(NoticeThreadingTest, NoticesFromOtherThreadsDuringMainThreadReadsLoseAndC
             shared->RewardedVideoOnAdClickedEvent(placement);
             shared->RewardedVideoOnAdAvailable();
             shared->InterstitialOnAdOpenedEvent();
-            std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
         }
     });
 
@@ -45,6 +46,7 @@ TEST_F(NoticeThreadingTest, NoticesFromOtherThreadsDuringMainThreadReadsLoseAndC
             longestQueue = std::max(longestQueue, shared->rewardQueue.size());
             (void)own->HasRewarded;
             (void)(shared->currentRewardedVideo != nullptr);
+            ASSERT_TRUE(sdk->WaitIdle());
             Frames(1, 0.5);
         }
         ASSERT_EQ(closed, i + 1) << "show " << i << " did not close";
