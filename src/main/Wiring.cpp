@@ -4,6 +4,7 @@
 
 #include "framework/core/BootScene.h"
 #include "framework/core/OstrelManager.h"
+#include "main/AdCommands.h"
 #include "main/DemoCommands.h"
 #include "main/DemoConnection.h"
 #include "main/DemoSocket.h"
@@ -12,6 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/net/CurlHttpClient.h"
 #include "platform/net/NetServices.h"
+#include "platform/sdk/HeadlessAdMediation.h"
 #include "platform/storage/AppData.h"
 #include "platform/storage/LocalSettings.h"
 #include "platform/storage/SqliteLocalSettings.h"
@@ -26,16 +28,23 @@ void RegisterScriptCommands() {
     RegisterSocketScriptCommands();
     RegisterDialogScriptCommands();
     RegisterConnectionScriptCommands();
+    RegisterAdScriptCommands();
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {
-    (void)error;
     Platform::Net::SetSharedHttpClient(std::make_shared<Platform::Net::CurlHttpClient>());
     if (!options.dataDir.empty()) Platform::AppData::SetPath(options.dataDir);
     Platform::LocalSettings::SetCurrent(Platform::SqliteLocalSettings::OpenDefault());
     // A device description beside the data lets a run pose as another device.
     auto deviceFile = Platform::AppData::Path() / "device.json";
     if (std::filesystem::exists(deviceFile)) Platform::DeviceInfo::SetCurrent(Platform::DeviceInfo::LoadFile(deviceFile));
+    // So does a description of how the advert mediation service behaves.
+    auto adsFile = Platform::AppData::Path() / "ad-mediation.json";
+    if (std::filesystem::exists(adsFile)) {
+        auto script = Platform::Sdk::AdMediationScript::LoadFile(adsFile, error);
+        if (!script) return false;
+        Platform::Sdk::AdMediation::SetCurrent(std::make_shared<Platform::Sdk::HeadlessAdMediation>(*script));
+    }
 
     engine.RegisterScene(0, "Boot", [configFile = options.configFile] {
         Platform::GameObject::Create("OstrelManager")->AddComponent<Ostrel::Core::OstrelManager>();
@@ -57,6 +66,9 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
 
 void ShutDownClient(Platform::Engine& engine) {
     (void)engine;
+    ResetAdScriptCommands();
+    // No advert notice may reach the framework root once the engine is gone.
+    Platform::Sdk::AdMediation::Current()->Shutdown();
     // Stored settings are written on quit, as the platform does.
     if (auto* settings = Platform::LocalSettings::Current()) settings->Save();
     if (auto http = Platform::Net::SharedHttpClient()) {
