@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "audio/AudioManager.h"
 #include "framework/core/BootScene.h"
 #include "framework/core/OstrelManager.h"
 #include "main/AdCommands.h"
@@ -9,6 +10,8 @@
 #include "main/DemoConnection.h"
 #include "main/DemoSocket.h"
 #include "main/DialogCommands.h"
+#include "main/PlatformCommands.h"
+#include "main/SdkCommands.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/CurlHttpClient.h"
@@ -28,6 +31,8 @@ void RegisterScriptCommands() {
     RegisterSocketScriptCommands();
     RegisterDialogScriptCommands();
     RegisterConnectionScriptCommands();
+    RegisterPlatformScriptCommands();
+    RegisterSdkScriptCommands();
     RegisterAdScriptCommands();
 }
 
@@ -57,6 +62,8 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
     SystemDialogTemplates::Register(engine);
     ConnectionTemplates::Register(engine);
     engine.RegisterScene(1, "Lobby", [] {
+        // Made with the lobby so its channels exist before the first sound is asked for.
+        Platform::GameObject::Create("AudioManager")->AddComponent<Morrowgate::KestroCasino::AudioManager>();
         PopupSceneSetup::Build({.extraEntries = ConnectionTemplates::Entries()});
         ConnectionTemplates::BuildOverlay();
     });

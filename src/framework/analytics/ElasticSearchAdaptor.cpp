@@ -117,10 +117,19 @@ std::string ElasticSearchAdaptor::Prefix() const {
 }
 
 void ElasticSearchAdaptor::CreateIndices(std::vector<Document> documents, ResponseCallback callback) {
+    std::vector<std::string> uids;
+    uids.reserve(documents.size());
+    for (std::size_t i = 0; i < documents.size(); ++i) uids.push_back(NewGuid());
+    CreateIndices(std::move(documents), std::move(uids), std::move(callback));
+}
+
+void ElasticSearchAdaptor::CreateIndices(std::vector<Document> documents, std::vector<std::string> uids,
+                                         ResponseCallback callback) {
+    if (uids.size() != documents.size())
+        throw Exceptions::ArgumentException("CreateIndices needs one document id per document");
     ServerCallInfo call;
     call.Callback = callback ? std::move(callback) : ResponseCallback([](Response) {});
-    call.Uids.reserve(documents.size());
-    for (std::size_t i = 0; i < documents.size(); ++i) call.Uids.push_back(NewGuid());
+    call.Uids = std::move(uids);
     call.DataList = std::move(documents);
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(call));

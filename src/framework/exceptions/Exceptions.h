@@ -35,8 +35,14 @@ public:
     using OstrelException::OstrelException;
 };
 
-// A feature that no part of this build provides (no adaptor found for a request).
+// An operation that no part of the build implements (no adaptor found for it).
 class NotImplementedException : public OstrelException {
+public:
+    using OstrelException::OstrelException;
+};
+
+// The program may not go on as written (an expired reminder to fix code).
+class InvalidProgramException : public OstrelException {
 public:
     using OstrelException::OstrelException;
 };

@@ -112,6 +112,7 @@ DeviceInfo FromJson(std::string_view text, const std::string& source) {
     ReadCount(json, "appMemoryMb", info.appMemoryMb, source);
     ReadText(json, "model", info.model, source);
     ReadText(json, "operatingSystem", info.operatingSystem, source);
+    ReadText(json, "platform", info.platform, source);
     return info;
 }
 
@@ -138,6 +139,7 @@ DeviceInfo DeviceInfo::Defaults() {
     info.appMemoryMb = AppMemoryMb();
     info.model = "Headless Linux";
     info.operatingSystem = OperatingSystemText();
+    info.platform = "Android";
     return info;
 }
 

@@ -252,6 +252,19 @@ TEST(ElasticSearchAdaptorTest, CallbackThatThrowsLeavesTheSenderRunning) {
     EXPECT_TRUE(log.Contains(Platform::Log::Level::Error, "boom"));
 }
 
+TEST(ElasticSearchAdaptorTest, CallersIdsTravelAsTheDocumentIds) {
+    auto client = std::make_shared<FakeHttpClient>(FakeHttpClient::Mode::Immediate);
+    client->QueueAnswer(HttpVerb::Post, "/_bulk", 200, R"({"items":[]})");
+    ResponseProbe probe;
+    ElasticSearchAdaptor adaptor("http://search.test", client);
+    EXPECT_THROW(adaptor.CreateIndices({{{"a", 1}}}, {}, probe.Callback()), Ostrel::Exceptions::ArgumentException);
+    adaptor.CreateIndices({{{"a", 1}}, {{"b", 2}}}, {"id-1", "id-2"}, probe.Callback());
+    ASSERT_TRUE(probe.WaitFor(1));
+    const auto body = client->Requests().at(0).body;
+    EXPECT_EQ(Json::parse(body.substr(0, body.find('\n')))["create"]["_id"], "id-1");
+    EXPECT_NE(body.find(R"("_id":"id-2")"), std::string::npos) << body;
+}
+
 TEST(SearchServerTest, BaseClassRefusesToStoreDocuments) {
     SearchServer base;
     base.SetOption("prefix", "x");
@@ -262,6 +275,12 @@ TEST(SearchServerTest, BaseClassRefusesToStoreDocuments) {
                 base.CreateIndex({{"a", 1}}, nullptr);
             else
                 base.CreateIndices({}, nullptr);
+            ADD_FAILURE() << "no error";
+        } catch (const Ostrel::Exceptions::InvalidOperationException& error) {
+            EXPECT_EQ(error.what(), text);
+        }
+        try {
+            base.CreateIndices({}, {}, nullptr);
             ADD_FAILURE() << "no error";
         } catch (const Ostrel::Exceptions::InvalidOperationException& error) {
             EXPECT_EQ(error.what(), text);
