@@ -291,7 +291,9 @@ Step Calls(const Output& output) {
     if (!sdk) return {};
     auto calls = sdk->Calls();
     output("  " + std::to_string(calls.size()) + " calls");
-    for (const auto& call : calls) output("  " + call.name + (call.argument.empty() ? "" : "(" + call.argument + ")"));
+    // The app key stays in the outbox file.
+    for (const auto& call : calls)
+        output("  " + call.name + (call.argument.empty() || call.name == "Init" ? "" : "(" + call.argument + ")"));
     return {};
 }
 

@@ -12,7 +12,8 @@
 //   ads sdk video reward NAME AMOUNT
 //   ads sdk interstitial load ready [SECONDS] | fail CODE [DESCRIPTION...]
 //   ads sdk interstitial show succeed|fail|close-early
-//   ads calls                         the calls the SDK has received
+//   ads calls                         the calls the SDK has received (the app key stays in the
+//                                     SDK's outbox file)
 // Main thread only, like the script driver.
 namespace Kestro {
 

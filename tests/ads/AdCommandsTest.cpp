@@ -1,11 +1,13 @@
 // The script driver's ads commands, against the headless mediation SDK.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "AdsFixture.h"
 #include "main/AdCommands.h"
+#include "main/SdkCommands.h"
 #include "main/ScriptDriver.h"
 
 namespace AdsTest {
@@ -67,7 +69,8 @@ TEST_F(AdCommandsTest, AVideoIsLoadedShownAndEndsInEachWay) {
         "ads video load Store\n"
         "ads video show\n"
         "ads sdk video unavailable\n"
-        "ads video load Store\n");
+        "ads video load Store\n"
+        "ads calls\n");
     using L = std::vector<std::string>;
     EXPECT_EQ(After("ads video load Store"), L{"  loaded"});
     EXPECT_EQ(After("ads video show", 1), (L{"  OnAdOpening", "  OnAdRewarded Credits 250", "  OnAdClosed"}));
@@ -76,6 +79,10 @@ TEST_F(AdCommandsTest, AVideoIsLoadedShownAndEndsInEachWay) {
               (L{"  OnAdOpening", "  closed before its reward: waiting in the reward queue"}));
     EXPECT_EQ(After("ads video load Store", 4), L{"  failed: Reward videos are not available."});
     EXPECT_EQ(sdk->ArgumentsOf("ShowRewardedVideo"), (L{"Store", "Store", "Store"}));
+    auto calls = After("ads calls");
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "  Init"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "  ShowRewardedVideo(Store)"), calls.end());
+    for (const auto& line : out) EXPECT_EQ(line.find("-key"), std::string::npos) << line;
 }
 
 TEST_F(AdCommandsTest, AnInterstitialFailsToLoadThenLoadsAndShows) {
@@ -118,6 +125,16 @@ TEST_F(AdCommandsTest, AProviderThatCannotStartSaysWhy) {
     EXPECT_EQ(After("ads interstitial load Between"),
               std::vector<std::string>{"  failed: Must specify appId for IronSource."});
     EXPECT_TRUE(sdk->Calls().empty());
+}
+
+TEST_F(AdCommandsTest, TheSdkCallListNamesTheMediationCallsWithoutArguments) {
+    Kestro::RegisterSdkScriptCommands();
+    RunScript("ads video load Store\nsdk calls\n");
+    auto lines = After("sdk calls");
+    auto line = std::find_if(lines.begin(), lines.end(),
+                             [](const std::string& l) { return l.rfind("  advert mediation (ad-mediation-outbox.jsonl): Init, ", 0) == 0; });
+    ASSERT_NE(line, lines.end()) << ::testing::PrintToString(lines);
+    EXPECT_EQ(line->find("-key"), std::string::npos);
 }
 
 } // namespace

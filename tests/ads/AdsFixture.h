@@ -14,8 +14,10 @@
 #include "framework/core/Config.h"
 #include "framework/core/OstrelManager.h"
 #include "platform/engine/GameObject.h"
+#include "platform/storage/AppData.h"
 #include "platform/sdk/HeadlessAdMediation.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 namespace AdsTest {
 
@@ -50,6 +52,7 @@ inline std::string RewardText(const RewardedVideo::Reward& reward) {
 class AdsFixture : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
+        Platform::AppData::SetPath(dataFolder.Path()); // the SDK's outbox goes there
         engine.RegisterScene(0, "Boot", [] {});
         engine.LoadScene(0);
         Frames(1);
@@ -64,6 +67,7 @@ protected:
         Shared::ForgetSharedInstanceForTests();
         sdk->Shutdown();
         Platform::Sdk::AdMediation::SetCurrent(nullptr);
+        Platform::AppData::SetPath({});
     }
 
     std::unique_ptr<AdProvider> MakeProvider() { return AdProvider::Create(config, "ironsource", nullptr); }
@@ -111,6 +115,7 @@ protected:
         request->OnFailedToLoad.Add([this, name](std::string error) { log.Add("failed to load" + name + ": " + error); });
     }
 
+    TestSupport::TempFolder dataFolder;
     Platform::Sdk::AdMediationScript script;
     std::shared_ptr<HeadlessAdMediation> sdk;
     Ostrel::Core::OstrelManager* root = nullptr;

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/storage/AppData.h"
 #include "support/TempFolder.h"
 
 namespace Platform::Sdk {
@@ -41,6 +42,9 @@ struct Heard {
 
 class HeadlessAdMediationTest : public ::testing::Test {
 protected:
+    void SetUp() override { AppData::SetPath(folder.Path()); }
+    void TearDown() override { AppData::SetPath({}); }
+
     void Listen(HeadlessAdMediation& sdk) {
         for (int k = 0; k <= static_cast<int>(Kind::RewardedVideoAdClicked); ++k) {
             auto kind = static_cast<Kind>(k);
@@ -48,6 +52,7 @@ protected:
         }
     }
 
+    TestSupport::TempFolder folder;
     Heard heard;
     std::vector<AdMediationSubscription> subscriptions;
 };
@@ -207,6 +212,10 @@ TEST_F(HeadlessAdMediationTest, EveryCallIsRecordedAndASubscriptionEndsWithItsHa
         {"GetAdvertiserId", ""}, {"IsRewardedVideoAvailable", ""}, {"ShowRewardedVideo", "Store"},
         {"IsInterstitialReady", ""}};
     EXPECT_EQ(sdk.Calls(), expected);
+    // The outbox file holds every call with its arguments, the app key among them.
+    auto outbox = TestSupport::ReadBytes(folder.Path() / "ad-mediation-outbox.jsonl");
+    EXPECT_NE(outbox.find(R"({"call":"Init","args":["app-key"]})"), std::string::npos) << outbox;
+    EXPECT_NE(outbox.find(R"({"call":"ShowRewardedVideo","args":["Store"]})"), std::string::npos);
 }
 
 TEST_F(HeadlessAdMediationTest, AfterShutdownNoHandlerRuns) {
