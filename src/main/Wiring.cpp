@@ -37,7 +37,13 @@ void RegisterScriptCommands() {
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {
-    Platform::Net::SetSharedHttpClient(std::make_shared<Platform::Net::CurlHttpClient>());
+    if (!options.caFile.empty() && !std::filesystem::is_regular_file(options.caFile)) {
+        error = "--ca-file: no such file " + options.caFile;
+        return false;
+    }
+    Platform::Net::SetTrustedCaFile(options.caFile);
+    Platform::Net::SetSharedHttpClient(
+        std::make_shared<Platform::Net::CurlHttpClient>(Platform::Net::CurlHttpClientSettings{.caFile = options.caFile}));
     if (!options.dataDir.empty()) Platform::AppData::SetPath(options.dataDir);
     Platform::LocalSettings::SetCurrent(Platform::SqliteLocalSettings::OpenDefault());
     // A device description beside the data lets a run pose as another device.

@@ -1,6 +1,8 @@
 #include "framework/web/JsonHelper.h"
 
 #include <utility>
+
+#include "platform/json/OutsideJson.h"
 #include <vector>
 
 namespace Ostrel::Web {
@@ -40,6 +42,10 @@ std::string Quoted(const std::string& text) {
     return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+Json::parse_error Refusal(const std::string& why) {
+    return Json::parse_error::create(101, 0, "not valid JSON: " + why, static_cast<const Json*>(nullptr));
+}
+
 } // namespace
 
 std::string JsonHelper::Join(std::string_view prefix, std::string_view name) {
@@ -75,11 +81,10 @@ public:
     bool end_object() override { return Close(); }
     bool start_array(std::size_t) override { return Open(true); }
     bool end_array() override { return Close(); }
-    // The reader's own error, of its own kind, as a parse of the whole document would raise it.
+    // Every refusal as the reader's parse error, so callers catch one kind; the text never
+    // quotes the input.
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
-        if (const auto* syntax = dynamic_cast<const Json::parse_error*>(&error)) throw *syntax;
-        if (const auto* range = dynamic_cast<const Json::out_of_range*>(&error)) throw *range;
-        throw error;
+        throw Refusal(Platform::Json::DescribeFault(error));
     }
 
 private:
@@ -127,6 +132,7 @@ private:
 } // namespace
 
 JsonHelper::FlatMap JsonHelper::DeserializeAndFlatten(std::string_view json) {
+    if (auto why = Platform::Json::ScreenText(json)) throw Refusal(*why);
     FlatMap map;
     Flattener flattener(map);
     Json::sax_parse(json, &flattener);

@@ -98,3 +98,21 @@ TEST(DeviceInfoTest, CurrentIsTheDefaultsUntilSet) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DeviceInfoTest, SettingsTextOutsideTheLimitsOfOutsideJsonGivesTheDefaults) {
+    const std::string texts[] = {
+        std::string("{\"model\":\"Pixel 7\"}\0{", 21),
+        R"({"model":"Pixel 7","totalMemoryMb":1e999})",
+        R"({"model":"Pixel 7","x":)" + std::string(300, '[') + std::string(300, ']') + "}",
+    };
+    for (const auto& text : texts) {
+        Capture log;
+        DeviceInfo read = DeviceInfo::FromJsonText(text);
+        EXPECT_EQ(read.model, DeviceInfo::Defaults().model);
+        EXPECT_EQ(log.Messages(Level::Warning).size(), 1u);
+    }
+}
+
+} // namespace
