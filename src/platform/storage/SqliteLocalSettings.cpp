@@ -120,6 +120,18 @@ std::optional<Failure> Check(sqlite3* db) {
     if (rc != SQLITE_ROW) return FailureOf(db, rc);
     std::string verdict = ColumnText(check.stmt, 0);
     if (verdict != "ok") return Failure{SQLITE_CORRUPT, verdict};
+    // A sound file whose schema refuses or redirects the store's writes (a trigger, a view in
+    // place of the table) would lose every save: it is as unusable as a damaged one.
+    Statement schema;
+    if (auto f = Prepare(db,
+                         "SELECT count(*) FROM sqlite_master WHERE type = 'trigger'"
+                         " OR (name = 'local_settings' AND type <> 'table')",
+                         schema))
+        return f;
+    rc = sqlite3_step(schema.stmt);
+    if (rc != SQLITE_ROW) return FailureOf(db, rc);
+    if (sqlite3_column_int(schema.stmt, 0) != 0)
+        return Failure{SQLITE_CORRUPT, "a trigger or view that the settings store does not make"};
     return std::nullopt;
 }
 

@@ -166,6 +166,30 @@ INSTANTIATE_TEST_SUITE_P(
                                                nullptr, nullptr, nullptr),
                                   SQLITE_OK);
                         sqlite3_close(db);
+                    }},
+        CorruptCase{"TriggerThatRefusesWrites",
+                    [](const std::filesystem::path& file, const TempFolder&) {
+                        // Sound, and every row reads, but no save could ever be written.
+                        sqlite3* db = nullptr;
+                        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+                        EXPECT_EQ(sqlite3_exec(db,
+                                               "CREATE TRIGGER refuse BEFORE INSERT ON local_settings"
+                                               " BEGIN SELECT RAISE(ABORT, 'no'); END",
+                                               nullptr, nullptr, nullptr),
+                                  SQLITE_OK);
+                        sqlite3_close(db);
+                    }},
+        CorruptCase{"ViewInPlaceOfTheTable",
+                    [](const std::filesystem::path& file, const TempFolder&) {
+                        std::filesystem::remove(file);
+                        sqlite3* db = nullptr;
+                        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+                        EXPECT_EQ(sqlite3_exec(db,
+                                               "CREATE VIEW local_settings AS"
+                                               " SELECT 'key0' AS key, 'string' AS kind, 'v' AS value",
+                                               nullptr, nullptr, nullptr),
+                                  SQLITE_OK);
+                        sqlite3_close(db);
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
