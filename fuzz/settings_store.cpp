@@ -32,9 +32,10 @@ void Clean(const fs::path& folder) {
 }
 
 struct Cleanup {
+    fs::path folder;
     ~Cleanup() {
         std::error_code ec;
-        fs::remove_all(Folder(), ec);
+        fs::remove_all(folder, ec);
     }
 };
 
@@ -42,7 +43,7 @@ struct Cleanup {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = (Platform::Log::SetDefaultSinkEnabled(false), true);
-    static Cleanup cleanup;
+    static Cleanup cleanup{Folder()};
     (void)quiet;
     const fs::path folder = Folder();
     Clean(folder);
