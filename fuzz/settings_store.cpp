@@ -54,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     bool saved = false;
+    Platform::Log::Capture log;
     {
         Platform::SqliteLocalSettings store(file);
         const bool movedAside = fs::exists(folder / (std::string(Platform::SqliteLocalSettings::DefaultFileName) + ".corrupt"));
@@ -72,8 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         store.SetString("fuzz.text", "kept");
         store.SetInt("fuzz.int", 42);
+        // A file that SQLite may only read (its header asks for a newer writer) is kept as it is;
+        // the store says so when it opens, and its saves fail.
+        const bool readOnly = log.Contains(Platform::Log::Level::Error, "read-only");
         saved = store.Save();
-        Fuzz::Check(saved == store.IsPersistent(), "a store that uses its file could not save to it");
+        Fuzz::Check(saved == (store.IsPersistent() && !readOnly),
+                    "a store that uses its file without a warning could not save to it");
     }
     if (saved) {
         Platform::SqliteLocalSettings reopened(file);
