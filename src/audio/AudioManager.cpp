@@ -7,7 +7,8 @@ namespace Morrowgate::KestroCasino {
 
 using Platform::Audio::AudioSource;
 
-void AudioManager::OnSceneStart() {
+void AudioManager::OnCreated() {
+    SceneSingleton<AudioManager>::OnCreated();
     if (!IsDuplicate()) Initialize();
 }
 
@@ -23,7 +24,7 @@ void AudioManager::Initialize() {
         auto* source = container->AddComponent<AudioSource>();
         // A mute set before the channels existed still holds.
         source->mute = isMuted;
-        sources.push_back(source);
+        sources.emplace_back(source);
     }
 }
 
@@ -35,7 +36,7 @@ void AudioManager::Destroy() {
 
 AudioSource* AudioManager::Channel(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= sources.size()) return nullptr;
-    AudioSource* s = sources[static_cast<size_t>(index)];
+    AudioSource* s = sources[static_cast<size_t>(index)].Get();
     return s && !s->IsDestroying() ? s : nullptr;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The app's sound player: seven channels (music, ambience, five effect channels used in turn)
 // playing the named sounds of the sound table, and the player's mute. One instance, reached
-// through Instance(); it persists across scene loads. Main thread only.
+// through Instance(); it persists across scene loads. The channels are made when the manager is
+// created, so the first sound of a session is heard. Main thread only.
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +29,8 @@ public:
     // Set with the scene: while true nothing plays. Not the player's setting.
     bool muted = false;
     std::unique_ptr<SoundLibrary> soundLibrary;
-    std::vector<Platform::Audio::AudioSource*> sources;
+    // Weak: a channel whose object was destroyed is simply skipped.
+    std::vector<Platform::Weak<Platform::Audio::AudioSource>> sources;
     int sfxChannelIndex = kFirstSfxChannel;
     // The object carrying the channels; the manager's own object when not set.
     Platform::Weak<Platform::GameObject> sourceChannelContainer;
@@ -36,6 +38,7 @@ public:
     // Read by OnConfigLoaded; nothing when not set.
     const AudioSettingsSource* settingsSource = nullptr;
 
+    // Makes the table and the channels; runs when the manager is created, once.
     void Initialize();
     void Destroy();
 
@@ -58,7 +61,7 @@ public:
     void OnConfigLoaded();
 
 protected:
-    void OnSceneStart() override;
+    void OnCreated() override;
 
 private:
     Platform::Audio::AudioSource* Channel(int index) const;

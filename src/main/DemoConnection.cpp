@@ -144,6 +144,6 @@ ScriptDriver::Step Connection(const std::string& args, const ScriptDriver::Outpu
 
 } // namespace
 
-void RegisterConnectionScriptCommands() { ScriptDriver::RegisterExtension("connection", Connection); }
+void RegisterConnectionScriptCommands() { ScriptDriver::RegisterExtension("connection", Connection, ScriptDriver::SecretAfter("connect")); }
 
 } // namespace Kestro

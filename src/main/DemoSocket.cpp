@@ -100,6 +100,6 @@ ScriptDriver::Step Socket(const std::string& args, const ScriptDriver::Output& o
 
 } // namespace
 
-void RegisterSocketScriptCommands() { ScriptDriver::RegisterExtension("socket", Socket); }
+void RegisterSocketScriptCommands() { ScriptDriver::RegisterExtension("socket", Socket, ScriptDriver::SecretAfter("connect")); }
 
 } // namespace Kestro

@@ -5,8 +5,9 @@
 #include <sstream>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Input.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/engine/TreeDump.h"
+#include "server/api/StoreAPI.h"
 
 namespace Kestro {
 namespace {
@@ -23,15 +24,31 @@ bool ToNumber(const std::string& text, double& out) {
     return ec == std::errc() && end == text.data() + text.size() && out >= 0;
 }
 
-std::map<std::string, ScriptDriver::Extension>& Extensions() {
-    static std::map<std::string, ScriptDriver::Extension> extensions;
+struct Registered {
+    ScriptDriver::Extension run;
+    ScriptDriver::Echo echo;
+};
+
+std::map<std::string, Registered>& Extensions() {
+    static std::map<std::string, Registered> extensions;
     return extensions;
 }
 
 } // namespace
 
-void ScriptDriver::RegisterExtension(const std::string& word, Extension extension) {
-    Extensions()[word] = std::move(extension);
+void ScriptDriver::RegisterExtension(const std::string& word, Extension extension, Echo echo) {
+    Extensions()[word] = Registered{std::move(extension), std::move(echo)};
+}
+
+ScriptDriver::Echo ScriptDriver::SecretAfter(const std::string& verb) {
+    return [verb](const std::string& args) {
+        std::istringstream in(args);
+        std::string first, secret, rest;
+        in >> first >> secret;
+        if (first != verb || secret.empty()) return args;
+        std::getline(in, rest);
+        return first + " " + Ostrel::GameHub::GameService::StoreAPI::ShortenedId(secret) + rest;
+    };
 }
 
 bool ScriptDriver::Parse(const std::string& text, ScriptDriver& out, std::string& error) {
@@ -101,7 +118,7 @@ bool ScriptDriver::Advance(Platform::Engine& engine, const Output& output) {
             untilSeconds_ = engine.RealTimeSinceStart() + c.amount;
             return true;
         case Kind::Tap:
-            output(Platform::Input::TapPath(engine, c.text) ? "> tap " + c.text
+            output(Platform::UI::Input::TapPath(engine, c.text) ? "> tap " + c.text
                                                             : "> tap " + c.text + " (nothing to tap there)");
             break;
         case Kind::Dump:
@@ -115,8 +132,10 @@ bool ScriptDriver::Advance(Platform::Engine& engine, const Output& output) {
             engine.Quit();
             return false;
         case Kind::Extension: {
-            output("> " + c.word + (c.text.empty() ? "" : " " + c.text));
-            Step step = Extensions().at(c.word)(c.text, output);
+            const Registered& extension = Extensions().at(c.word);
+            std::string shown = extension.echo ? extension.echo(c.text) : c.text;
+            output("> " + c.word + (shown.empty() ? "" : " " + shown));
+            Step step = extension.run(c.text, output);
             if (step.doneWhen && !step.doneWhen()) {
                 pending_ = std::move(step);
                 pendingDeadline_ = engine.RealTimeSinceStart() + pending_.timeoutSeconds;

@@ -23,8 +23,12 @@ public:
         std::string onTimeout = "(no answer in time)";
     };
     using Extension = std::function<Step(const std::string& args, const Output& output)>;
+    // How a command's arguments appear in the transcript; empty: as written.
+    using Echo = std::function<std::string(const std::string& args)>;
     // Words must be registered before a script that uses them is parsed.
-    static void RegisterExtension(const std::string& word, Extension extension);
+    static void RegisterExtension(const std::string& word, Extension extension, Echo echo = {});
+    // An echo for "VERB SECRET ...": the word after `verb` is shortened as the log lines do.
+    static Echo SecretAfter(const std::string& verb);
 
     // Parses the whole script first, so a mistake is reported before anything runs.
     static bool Parse(const std::string& text, ScriptDriver& out, std::string& error);

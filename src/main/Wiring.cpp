@@ -2,12 +2,15 @@
 
 #include <filesystem>
 
+#include "audio/AudioManager.h"
 #include "framework/core/BootScene.h"
 #include "framework/core/OstrelManager.h"
 #include "main/DemoCommands.h"
 #include "main/DemoConnection.h"
 #include "main/DemoSocket.h"
 #include "main/DialogCommands.h"
+#include "main/PlatformCommands.h"
+#include "main/SdkCommands.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/CurlHttpClient.h"
@@ -26,11 +29,18 @@ void RegisterScriptCommands() {
     RegisterSocketScriptCommands();
     RegisterDialogScriptCommands();
     RegisterConnectionScriptCommands();
+    RegisterPlatformScriptCommands();
+    RegisterSdkScriptCommands();
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {
-    (void)error;
-    Platform::Net::SetSharedHttpClient(std::make_shared<Platform::Net::CurlHttpClient>());
+    if (!options.caFile.empty() && !std::filesystem::is_regular_file(options.caFile)) {
+        error = "--ca-file: no such file " + options.caFile;
+        return false;
+    }
+    Platform::Net::SetTrustedCaFile(options.caFile);
+    Platform::Net::SetSharedHttpClient(
+        std::make_shared<Platform::Net::CurlHttpClient>(Platform::Net::CurlHttpClientSettings{.caFile = options.caFile}));
     if (!options.dataDir.empty()) Platform::AppData::SetPath(options.dataDir);
     Platform::LocalSettings::SetCurrent(Platform::SqliteLocalSettings::OpenDefault());
     // A device description beside the data lets a run pose as another device.
@@ -48,6 +58,8 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
     SystemDialogTemplates::Register(engine);
     ConnectionTemplates::Register(engine);
     engine.RegisterScene(1, "Lobby", [] {
+        // Made with the lobby so its channels exist before the first sound is asked for.
+        Platform::GameObject::Create("AudioManager")->AddComponent<Morrowgate::KestroCasino::AudioManager>();
         PopupSceneSetup::Build({.extraEntries = ConnectionTemplates::Entries()});
         ConnectionTemplates::BuildOverlay();
     });

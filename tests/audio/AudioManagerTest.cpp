@@ -22,10 +22,9 @@ protected:
         Audio::PlaybackLog::Clear();
         manager = AudioManager::Instance();
         ASSERT_NE(manager, nullptr);
-        Frames(1); // channels are made at the manager's first frame
         ASSERT_EQ(manager->sources.size(), 7u);
     }
-    AudioSource* Channel(int i) { return manager->sources[static_cast<size_t>(i)]; }
+    AudioSource* Channel(int i) { return manager->sources[static_cast<size_t>(i)].Get(); }
     std::string ClipOn(int i) { return Channel(i)->IsPlaying() ? Channel(i)->clip->name : "-"; }
 };
 
@@ -165,14 +164,40 @@ TEST_F(AudioManagerTest, StoredSettingMutesUnlessAbsentOrOne) {
 
 class AudioStartTest : public TestSupport::EngineFixture {};
 
-TEST_F(AudioStartTest, MuteSetBeforeTheChannelsExistIsApplied) {
+TEST_F(AudioStartTest, FirstSoundOfASessionIsHeardBeforeAnyFrame) {
+    Audio::PlaybackLog::Clear();
+    auto* manager = AudioManager::Instance();
+    ASSERT_EQ(manager->sources.size(), 7u);
+    manager->PlaySound(AudioId::SFX_CLICK);
+    EXPECT_TRUE(manager->isPlaying(AudioId::SFX_CLICK));
+    EXPECT_EQ(Audio::PlaybackLog::PlayedClips().size(), 1u);
+}
+
+TEST_F(AudioStartTest, ChannelsComeFromTheContainerSetWithTheScene) {
+    AudioManager* manager = nullptr;
+    GameObject* container = nullptr;
+    engine.BuildTree([&] {
+        auto* object = GameObject::Create("AudioManager");
+        container = GameObject::Create("Channels", object);
+        manager = object->AddComponent<AudioManager>();
+        manager->sourceChannelContainer = container;
+        return object;
+    });
+    EXPECT_EQ(container->GetComponents<AudioSource>().size(), 7u);
+    EXPECT_EQ(AudioManager::Instance(), manager);
+}
+
+TEST_F(AudioStartTest, DestroyedChannelsAreSkippedNotTouched) {
     auto* manager = AudioManager::Instance();
     manager->SetMute(true);
-    manager->PlaySound(AudioId::SFX_CLICK); // no channel yet: nothing, and no crash
+    for (auto& channel : manager->sources) GameObject::Destroy(channel.Get());
     Frames(1);
+    for (auto& channel : manager->sources) EXPECT_TRUE(channel.IsGone());
     manager->PlaySound(AudioId::MUSIC_LOBBY);
-    EXPECT_TRUE(manager->sources[0]->IsPlaying());
-    EXPECT_FALSE(manager->sources[0]->IsAudible());
+    manager->PlaySound(AudioId::SFX_CLICK);
+    manager->SetMute(false);
+    manager->StopSounds(SoundType::SFX);
+    EXPECT_FALSE(manager->isPlaying(AudioId::MUSIC_LOBBY));
 }
 
 TEST_F(AudioStartTest, MissingClipsMakeSilentSounds) {
@@ -181,7 +206,6 @@ TEST_F(AudioStartTest, MissingClipsMakeSilentSounds) {
     Audio::Clips::SetResourcesRoot(empty.string());
     Log::Capture log;
     auto* manager = AudioManager::Instance();
-    Frames(1);
     manager->PlaySound(AudioId::SFX_CLICK);
     Audio::Clips::SetResourcesRoot("");
     EXPECT_FALSE(manager->isPlaying(AudioId::SFX_CLICK));

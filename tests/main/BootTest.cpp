@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "audio/AudioManager.h"
 #include "framework/core/BootScene.h"
 #include "framework/core/OstrelManager.h"
 #include "main/Wiring.h"
@@ -54,6 +55,14 @@ TEST_F(BootTest, TheBuiltInAssetBootsIntoTheLobby) {
     EXPECT_EQ(Kestro::ClientExitCode(engine), 0);
     EXPECT_FALSE(engine.QuitRequested());
     EXPECT_TRUE(log.Messages(Level::Error).empty());
+}
+
+TEST_F(BootTest, TheLobbyBringsTheSoundManagerWithItsChannels) {
+    Boot();
+    auto* audio = engine.FindFirst<Morrowgate::KestroCasino::AudioManager>();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->sources.size(), 7u);
+    EXPECT_TRUE(audio->Object().IsPersistent());
 }
 
 TEST_F(BootTest, AGivenConfigFileReplacesTheBuiltInAssetAndItsSecretsStayOutOfTheLog) {

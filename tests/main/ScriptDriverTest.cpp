@@ -3,7 +3,7 @@
 #include "main/FrameLoop.h"
 #include "main/ProgramOptions.h"
 #include "main/ScriptDriver.h"
-#include "platform/engine/Input.h"
+#include "platform/ui/Button.h"
 #include "support/EngineFixture.h"
 
 using namespace Kestro;
@@ -29,6 +29,8 @@ TEST_P(ProgramOptionsTest, ParsesOrExplains) {
 INSTANTIATE_TEST_SUITE_P(CommandLines, ProgramOptionsTest, ::testing::Values(
     OptionCase{{}, ""},
     OptionCase{{"--config", "c.json", "--data-dir", "/tmp/x", "--frames", "5", "--seconds", "1.5"}, ""},
+    OptionCase{{"--ca-file", "ca.pem"}, ""},
+    OptionCase{{"--ca-file"}, "needs a value"},
     OptionCase{{"--frames"}, "needs a value"},
     OptionCase{{"--frames", "-1"}, "whole number"},
     OptionCase{{"--frames", "5x"}, "whole number"},
@@ -41,13 +43,9 @@ TEST(ProgramOptionsValues, KeepsWhatWasGiven) {
     EXPECT_EQ(r.options.frames, 12);
     EXPECT_EQ(r.options.seconds, 2.5);
     EXPECT_TRUE(ParseOptions({"--help"}).options.help);
+    EXPECT_EQ(ParseOptions({"--ca-file", "test-ca.pem"}).options.caFile, "test-ca.pem");
 }
 
-class Tappable : public Component, public TapTarget {
-public:
-    int taps = 0;
-    bool OnTap() override { return ++taps > 0; }
-};
 
 class ScriptDriverTest : public TestSupport::EngineFixture {
 protected:
@@ -68,7 +66,9 @@ TEST_F(ScriptDriverTest, RejectsMistakesBeforeRunning) {
 
 TEST_F(ScriptDriverTest, WaitsTapsDumpsAndQuits) {
     auto* root = GameObject::Create("Root");
-    auto* button = GameObject::Create("Play", root)->AddComponent<Tappable>();
+    auto* button = GameObject::Create("Play", root)->AddComponent<UI::Button>();
+    int taps = 0;
+    button->AddListener([&] { ++taps; });
     ScriptDriver d;
     std::string error;
     ASSERT_TRUE(ScriptDriver::Parse("# comment\n\nprint hello\nwait 3\ntap Root/Play\ntap Root/Gone\ndump\nwait 0.5s\nquit\nprint never\n", d, error)) << error;
@@ -79,12 +79,12 @@ TEST_F(ScriptDriverTest, WaitsTapsDumpsAndQuits) {
         ++frames;
         d.Advance(engine, Sink());
     }
-    EXPECT_EQ(button->taps, 1);
+    EXPECT_EQ(taps, 1);
     ASSERT_EQ(out.size(), 5u);
     EXPECT_EQ(out[0], "hello");
     EXPECT_EQ(out[1], "> tap Root/Play");
     EXPECT_EQ(out[2], "> tap Root/Gone (nothing to tap there)");
-    EXPECT_EQ(out[3], "> visible objects\nRoot @960,540 100x100\n  Root/Play @960,540 100x100\n");
+    EXPECT_EQ(out[3], "> visible objects\nRoot @960,540 100x100\n  Root/Play @960,540 100x100 [button]\n");
     EXPECT_EQ(out[4], "> quit");
     EXPECT_EQ(frames, 8) << "wait 3 ends on frame 4, half a second later is frame 8";
     EXPECT_TRUE(engine.QuitRequested());

@@ -58,10 +58,14 @@ GameObject* BuildProbe(GameObject* parent, const std::string& name, DialogName a
     dialog->answers = answers;
     dialog->isModal = modal;
     GameObject* panel = GameObject::Create("Panel", root);
-    dialog->closeButton = GameObject::Create("CloseButton", panel)->AddComponent<Platform::UI::Button>();
-    for (int i = 0; i < 3; ++i)
-        dialog->actionButtons.push_back(
-            GameObject::Create("Action" + std::to_string(i), panel)->AddComponent<Platform::UI::Button>());
+    // Apart from each other and off the screen's centre, where the tests put what lies below.
+    auto button = [panel](const std::string& name, Platform::Vec2 position) {
+        GameObject* object = GameObject::Create(name, panel);
+        object->Transform().anchoredPosition = position;
+        return object->AddComponent<Platform::UI::Button>();
+    };
+    dialog->closeButton = button("CloseButton", {0, 300});
+    for (int i = 0; i < 3; ++i) dialog->actionButtons.push_back(button("Action" + std::to_string(i), {-300.0f + 300 * i, -300}));
     return root;
 }
 

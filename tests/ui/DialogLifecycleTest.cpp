@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "DialogFixture.h"
-#include "platform/engine/Input.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/CanvasGroup.h"
 #include "ui/dialogs/SystemDialogData.h"
 
@@ -71,7 +71,7 @@ TEST_P(FadeByFrameTime, OpenTakesAboutTheFadeTime) {
     double elapsed = 0;
     while (!dialog->IsOpenComplete() && elapsed < 5) {
         // The buttons do not react before the opening completes.
-        Platform::Input::Tap(dialog->GetButton(0)->Object());
+        Platform::UI::Input::Tap(dialog->GetButton(0)->Object());
         Frames(1, dt);
         elapsed += dt;
     }
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                             static_cast<CloseOnce&>(f).Popups()->CloseActiveDialogsByName(DialogName::STORE, false);
                         }},
         SecondCloseCase{"close_button_during_fade", false,
-                        [](DialogFixture&, KBDialog& d) { Platform::Input::Tap(d.closeButton->Object()); }},
+                        [](DialogFixture&, KBDialog& d) { Platform::UI::Input::Tap(d.closeButton->Object()); }},
         SecondCloseCase{"close_after_skipped_close", true, [](DialogFixture&, KBDialog& d) { d.Close(false); }}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -141,7 +141,7 @@ TEST_F(DialogFixture, ClosingWhileOpeningNeverGivesTheDialogItsButtonsBack) {
     dialog->Close(false);
     Platform::Weak<GameObject> weak(object);
     for (int frame = 0; frame < 120 && !weak.IsGone(); ++frame) {
-        Platform::Input::Tap(dialog->GetButton(0)->Object());
+        Platform::UI::Input::Tap(dialog->GetButton(0)->Object());
         Frames(1);
     }
     EXPECT_TRUE(weak.IsGone());
@@ -153,19 +153,19 @@ TEST_F(DialogFixture, ButtonsReachTheirIndexAndDetachWhenTheCloseStarts) {
     GameObject* object = Create(DialogName::STORE);
     ASSERT_TRUE(WaitOpen(DialogName::STORE));
     auto* dialog = static_cast<ProbeDialog*>(object->GetComponent<KBDialog>());
-    for (int i : {1, 0, 2}) EXPECT_TRUE(Platform::Input::Tap(dialog->GetButton(i)->Object()));
+    for (int i : {1, 0, 2}) EXPECT_TRUE(Platform::UI::Input::Tap(dialog->GetButton(i)->Object()));
     EXPECT_EQ(dialog->clicks, (std::vector<int>{1, 0, 2}));
     EXPECT_TRUE(logs.Contains(Platform::Log::Level::Warning,
                               "Probe_STORE.OnActionButtonClicked() WARNING - unhandled button press for buttonIndex:2"));
 
     dialog->DisableAllButtons();
-    EXPECT_FALSE(Platform::Input::Tap(dialog->GetButton(0)->Object()));
-    EXPECT_FALSE(Platform::Input::Tap(dialog->closeButton->Object()));
+    EXPECT_FALSE(Platform::UI::Input::Tap(dialog->GetButton(0)->Object()));
+    EXPECT_FALSE(Platform::UI::Input::Tap(dialog->closeButton->Object()));
     dialog->EnableAllButtons();
 
-    EXPECT_TRUE(Platform::Input::Tap(dialog->closeButton->Object()));
+    EXPECT_TRUE(Platform::UI::Input::Tap(dialog->closeButton->Object()));
     EXPECT_EQ(PlayCount(AudioId::SFX_DIALOG_CLOSE_CLICK), 1);
-    Platform::Input::Tap(dialog->GetButton(1)->Object());
+    Platform::UI::Input::Tap(dialog->GetButton(1)->Object());
     EXPECT_EQ(dialog->clicks.size(), 3u) << "a click during the fade-out reaches nothing";
     EXPECT_TRUE(WaitGone(DialogName::STORE));
 }
@@ -189,13 +189,13 @@ TEST_F(DialogFixture, ModalDialogsGetAScrimBehindTheirContentThatBlocksTapsBelow
     GameObject* lobby = GameObject::Create("LobbyButton");
     lobby->AddComponent<Platform::UI::Button>();
     lobby->SetAsFirstSibling();
-    EXPECT_TRUE(Platform::Input::Tap(*lobby));
+    EXPECT_TRUE(Platform::UI::Input::Tap(*lobby));
 
     GameObject* modal = Create(DialogName::STORE);
     auto* dialog = modal->GetComponent<KBDialog>();
     ASSERT_NE(dialog->GetScrim(), nullptr);
     EXPECT_EQ(modal->Child(0), dialog->GetScrim());
-    EXPECT_FALSE(Platform::Input::Tap(*lobby));
+    EXPECT_FALSE(Platform::UI::Input::Tap(*lobby));
 
     GameObject* modeless = Create(DialogName::SPOTLIGHT);
     EXPECT_EQ(modeless->GetComponent<KBDialog>()->GetScrim(), nullptr);

@@ -166,6 +166,27 @@ TEST_F(DialogFixture, QueuedDialogIsMadeInitialisedAndInactive) {
     EXPECT_TRUE(events.empty());
 }
 
+TEST_F(DialogFixture, DialogClosedWhileQueuedLeavesTheQueueAndIsDestroyed) {
+    for (bool skipAnim : {true, false}) {
+        int closes = 0;
+        Platform::Weak<GameObject> first = popups->CreateQueuedPopup(S, nullptr, [&] { ++closes; });
+        popups->CreateQueuedPopup(T);
+        ASSERT_EQ(popups->QueuedCount(), 2u);
+        first->GetComponent<KBDialog>()->Close(skipAnim);
+        EXPECT_EQ(closes, 1);
+        EXPECT_EQ(popups->QueuedCount(), 1u) << skipAnim;
+        Frames(1);
+        EXPECT_TRUE(first.IsGone());
+        // The queue goes on with the next one and is not held up by the closed dialog.
+        EventDispatcher::TriggerEvent(PlayQueuedPopups(0));
+        ASSERT_TRUE(FramesUntil([&] { return Active(T) && Active(T)->IsOpenComplete(); }, 120));
+        EXPECT_EQ(Active(S), nullptr);
+        Active(T)->Close(true);
+        ASSERT_TRUE(FramesUntil([&] { return !popups->IsPlayingQueue(); }, 120));
+        EXPECT_EQ(popups->QueuedCount(), 0u);
+    }
+}
+
 TEST_F(DialogFixture, OneDialogPerName) {
     int dropped = 0;
     ASSERT_NE(Create(S), nullptr);

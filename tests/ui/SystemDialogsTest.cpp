@@ -4,7 +4,7 @@
 #include "DialogFixture.h"
 #include "framework/core/AppInfo.h"
 #include "framework/events/EventDispatcher.h"
-#include "platform/engine/Input.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/audio/PlaybackLog.h"
 #include "platform/sdk/SystemBrowser.h"
 #include "platform/ui/Image.h"
@@ -123,7 +123,7 @@ TEST_F(DialogFixture, ErrorButtonClosesWithoutASoundOfItsOwn) {
     GameObject* object = Create(DialogName::ERROR_GENERIC, Logged(DialogName::ERROR_GENERIC, {.data = std::make_shared<ErrorGenericDialogData>()}));
     ASSERT_TRUE(WaitOpen(DialogName::ERROR_GENERIC));
     Platform::Audio::PlaybackLog::Clear();
-    EXPECT_TRUE(Platform::Input::Tap(*object->Find("Panel/OkButton")));
+    EXPECT_TRUE(Platform::UI::Input::Tap(*object->Find("Panel/OkButton")));
     EXPECT_TRUE(WaitGone(DialogName::ERROR_GENERIC));
     EXPECT_TRUE(Platform::Audio::PlaybackLog::PlayedClips().empty());
     EXPECT_EQ(CountEvents("callback ERROR_GENERIC"), 1);
@@ -155,7 +155,7 @@ TEST_P(InputBlocker, TakesEveryTapAndSpinsWhenAsked) {
     GameObject* object = Create(DialogName::INPUT_BLOCKER, {.data = std::make_shared<InputBlockerDialogData>(c.busy, c.invisible)});
     auto* blocker = static_cast<InputBlockerDialog*>(object->GetComponent<KBDialog>());
     ASSERT_TRUE(WaitOpen(DialogName::INPUT_BLOCKER));
-    EXPECT_FALSE(Platform::Input::Tap(*lobby));
+    EXPECT_FALSE(Platform::UI::Input::Tap(*lobby));
     EXPECT_EQ(blocker->spinner->ActiveSelf(), c.busy);
     auto* scrimImage = blocker->GetScrim()->GetComponent<Platform::UI::Image>();
     EXPECT_EQ(scrimImage->color == Platform::UI::Color::Clear(), c.invisible);
@@ -175,7 +175,7 @@ TEST_P(InputBlocker, TakesEveryTapAndSpinsWhenAsked) {
     EXPECT_FALSE(spinningAtClose);
     EXPECT_FALSE(spinnerShownAtClose);
     Frames(1);
-    EXPECT_TRUE(Platform::Input::Tap(*lobby));
+    EXPECT_TRUE(Platform::UI::Input::Tap(*lobby));
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, InputBlocker,
@@ -183,13 +183,18 @@ INSTANTIATE_TEST_SUITE_P(Data, InputBlocker,
                                            BlockerCase{"invisible_scrim", false, true}),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(DialogFixture, LoadingScreenRecordsItselfAndClosesAfterItsIntro) {
+TEST_F(DialogFixture, LoadingScreenRecordsItselfTakesTapsAndClosesAfterItsIntro) {
+    GameObject* lobby = GameObject::Create("LobbyButton");
+    lobby->AddComponent<Platform::UI::Button>();
+    lobby->SetAsFirstSibling();
     GameObject* layer = engine.FindByPath("Popups/Foreground");
     Platform::Weak<GameObject> screen(engine.Instantiate(SystemDialogTemplates::kLoadingScreen, layer));
     EXPECT_EQ(Active(DialogName::NEW_LOADING_SCREEN), nullptr);
     Frames(1);
     EXPECT_NE(Active(DialogName::NEW_LOADING_SCREEN), nullptr);
+    EXPECT_FALSE(Platform::UI::Input::Tap(*lobby)) << "the full-screen picture takes the tap";
     ASSERT_TRUE(FramesUntil([&] { return screen.IsGone(); }, 300));
+    EXPECT_TRUE(Platform::UI::Input::Tap(*lobby));
     EXPECT_GE(engine.TimeSinceStart(), SystemDialogTemplates::kLoadingIntroSeconds);
     EXPECT_EQ(CountEvents("POPUP_CLOSE_COMPLETE NEW_LOADING_SCREEN"), 1);
     EXPECT_EQ(popups->GetActiveDialogCount(), 0);
@@ -199,7 +204,7 @@ TEST_F(DialogFixture, ForcedUpdateOpensTheStorePageEveryTimeAndStaysOpen) {
     Platform::Sdk::SystemBrowser::Clear();
     GameObject* object = Create(DialogName::FORCED_UPDATE);
     ASSERT_TRUE(WaitOpen(DialogName::FORCED_UPDATE));
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Platform::Input::Tap(*object->Find("Panel/UpdateButton")));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Platform::UI::Input::Tap(*object->Find("Panel/UpdateButton")));
     Frames(30);
     std::string page = Ostrel::Core::AppInfo::IsAmazonPlatform() ? "amzn://apps/android?p=" : "market://details?id=";
     EXPECT_EQ(Platform::Sdk::SystemBrowser::OpenedAddresses(),
@@ -222,7 +227,7 @@ TEST_F(DialogFixture, CallToActionShowsItsPicturesOverAnOpaqueScrim) {
     EXPECT_EQ(object->Find("Background/ActionButton")->GetComponent<Platform::UI::Image>()->SpriteName(), "cta_button");
     EXPECT_EQ(Active(DialogName::CTA_GENERIC)->GetScrim()->GetComponent<Platform::UI::Image>()->color,
               Platform::UI::Color::Black());
-    EXPECT_TRUE(Platform::Input::Tap(*object->Find("Background/ActionButton")));
+    EXPECT_TRUE(Platform::UI::Input::Tap(*object->Find("Background/ActionButton")));
     EXPECT_TRUE(WaitGone(DialogName::CTA_GENERIC));
 }
 
@@ -255,7 +260,7 @@ TEST_P(MarketingDialog, OkButtonCollectsAndReportsByItsAction) {
     GameObject* object = Create(DialogName::MARKETING_GENERIC, {.data = data});
     ASSERT_TRUE(WaitOpen(DialogName::MARKETING_GENERIC));
     Platform::Audio::PlaybackLog::Clear();
-    EXPECT_TRUE(Platform::Input::Tap(*object->Find("Panel/OkButton")));
+    EXPECT_TRUE(Platform::UI::Input::Tap(*object->Find("Panel/OkButton")));
     Frames(30);
     Ostrel::Events::EventDispatcher::RemoveListener("TRIGGER_COIN_ANIMATION", onCoins);
     EXPECT_EQ(analytics.calls, c.analytics);
@@ -287,9 +292,9 @@ TEST_F(DialogFixture, MarketingButtonsFollowTheInAppMessage) {
     ASSERT_TRUE(WaitOpen(DialogName::MARKETING_GENERIC));
     auto* dialog = static_cast<SwrveGenericDialog*>(Active(DialogName::MARKETING_GENERIC));
     dialog->OnIAMShowing(true);
-    EXPECT_FALSE(Platform::Input::Tap(*object->Find("Panel/OkButton")));
+    EXPECT_FALSE(Platform::UI::Input::Tap(*object->Find("Panel/OkButton")));
     dialog->OnIAMShowing(false);
-    EXPECT_TRUE(Platform::Input::Tap(*object->Find("Panel/OkButton")));
+    EXPECT_TRUE(Platform::UI::Input::Tap(*object->Find("Panel/OkButton")));
 }
 
 TEST_F(DialogFixture, MarketingScrimFollowsItsEvent) {
@@ -311,7 +316,7 @@ TEST_F(DialogFixture, ErrorControllerShowsItsMessageAndAsksForTheLobby) {
     EXPECT_EQ(controller->GetDialogName(), DialogName::ERROR_GENERIC);
     controller->Configure("The game stopped.");
     EXPECT_EQ(TextAt(*object, "Panel/Message"), "The game stopped.");
-    EXPECT_TRUE(Platform::Input::Tap(*object->Find("Panel/LobbyButton")));
+    EXPECT_TRUE(Platform::UI::Input::Tap(*object->Find("Panel/LobbyButton")));
     Ostrel::Events::EventDispatcher::RemoveListener("ERROR_DIALOG_LOBBY_BUTTON_CLICKED", onLobby);
     EXPECT_EQ(lobbyRequests, 1);
     EXPECT_EQ(PlayCount(AudioId::SFX_CLICK), 1);

@@ -35,4 +35,16 @@ public:
     using OstrelException::OstrelException;
 };
 
+// An operation that no part of the build implements (no adaptor found for it).
+class NotImplementedException : public OstrelException {
+public:
+    using OstrelException::OstrelException;
+};
+
+// The program may not go on as written (an expired reminder to fix code).
+class InvalidProgramException : public OstrelException {
+public:
+    using OstrelException::OstrelException;
+};
+
 } // namespace Ostrel::Exceptions

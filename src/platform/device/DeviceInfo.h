@@ -18,6 +18,7 @@ struct DeviceInfo {
     int appMemoryMb = 0;  // memory allocated by the app
     std::string model;
     std::string operatingSystem;
+    std::string platform; // the app's run-time platform: "Android" unless a device file says otherwise
 
     bool operator==(const DeviceInfo&) const = default;
 
@@ -26,7 +27,7 @@ struct DeviceInfo {
     static DeviceInfo Defaults();
 
     // Defaults overridden by the members of a JSON object: packageName, versionName, versionCode,
-    // manufacturer, deviceId, totalMemoryMb, appMemoryMb, model, operatingSystem. Unknown members
+    // manufacturer, deviceId, totalMemoryMb, appMemoryMb, model, operatingSystem, platform. Unknown members
     // are ignored; a member of the wrong type, or text that is no JSON object, is logged and
     // leaves the defaults.
     static DeviceInfo FromJsonText(std::string_view text);

@@ -59,6 +59,8 @@ protected:
     virtual void OnFocusChanged(bool /*focused*/) {}
     virtual void OnPauseChanged(bool /*paused*/) {}
     virtual void OnQuitting() {}
+    virtual void OnLowMemory() {}
+    virtual void OnDeepLinkActivated(const std::string& /*url*/) {}
 
 private:
     friend class GameObject;

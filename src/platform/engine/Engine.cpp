@@ -200,6 +200,20 @@ void Engine::SetPaused(bool paused) {
         if (c->created_ && c->IsActiveAndEnabled()) Guard(c, "OnPauseChanged", [&] { c->OnPauseChanged(paused); });
 }
 
+void Engine::LowMemory() {
+    auto components = components_;
+    for (auto* c : components)
+        if (c->created_ && c->IsActiveAndEnabled()) Guard(c, "OnLowMemory", [&] { c->OnLowMemory(); });
+}
+
+void Engine::ActivateDeepLink(const std::string& url) {
+    absoluteURL_ = url;
+    auto components = components_;
+    for (auto* c : components)
+        if (c->created_ && c->IsActiveAndEnabled())
+            Guard(c, "OnDeepLinkActivated", [&] { c->OnDeepLinkActivated(url); });
+}
+
 void Engine::Quit() {
     if (quitRequested_) return;
     quitRequested_ = true;

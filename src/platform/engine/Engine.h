@@ -99,6 +99,11 @@ public:
     void SetPaused(bool paused);
     bool Focused() const { return focused_; }
     bool Paused() const { return paused_; }
+    // The platform's low-memory notice.
+    void LowMemory();
+    // A link that opened or woke the app; AbsoluteURL keeps the latest, as the platform does.
+    void ActivateDeepLink(const std::string& url);
+    const std::string& AbsoluteURL() const { return absoluteURL_; }
     // OnQuitting reaches every component; the frame loop ends after the current frame.
     void Quit();
     bool QuitRequested() const { return quitRequested_; }
@@ -153,6 +158,7 @@ private:
     bool focused_ = true;
     bool paused_ = false;
     bool quitRequested_ = false;
+    std::string absoluteURL_;
     ScreenSettings screen_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;

@@ -4,15 +4,8 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/ui/UIRuntime.h"
 
 namespace Platform::UI {
-
-void ModalScrim::OnEnabled() { UIRuntime::For(Owner()).scrims.push_back(this); }
-
-void ModalScrim::OnDisabled() {
-    if (auto* runtime = UIRuntime::Find(Owner())) std::erase(runtime->scrims, this);
-}
 
 namespace DrawOrder {
 namespace {
@@ -50,16 +43,6 @@ bool IsAbove(const GameObject& a, const GameObject& b) {
     if (i == ca.size()) return false; // a is an ancestor of b: drawn first
     if (i == cb.size()) return true;  // a is a descendant of b
     return ca[i]->SiblingIndex() > cb[i]->SiblingIndex();
-}
-
-bool IsUnderScrim(const GameObject& object) {
-    for (auto* scrim : UIRuntime::For(object.Owner()).scrims) {
-        if (!scrim->IsActiveAndEnabled()) continue;
-        const GameObject& s = scrim->Object();
-        if (&s == &object || object.IsChildOf(&s)) continue;
-        if (IsAbove(s, object)) return true;
-    }
-    return false;
 }
 
 } // namespace DrawOrder

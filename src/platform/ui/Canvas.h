@@ -18,15 +18,12 @@ public:
     bool overrideSorting = false;
 };
 
-// Marks an object as a modal scrim: while it is active and enabled, nothing drawn below it can
-// be reached by the pointer. Dialogs put one behind their content.
+// Marks an object as a modal scrim: while it is active and enabled it catches every pointer ray
+// over the whole screen, so nothing drawn below it can be reached. Dialogs put one behind their
+// content.
 class ModalScrim : public Component {
 public:
     std::string Describe() const override { return "scrim"; }
-
-protected:
-    void OnEnabled() override;
-    void OnDisabled() override;
 };
 
 namespace DrawOrder {
@@ -34,8 +31,6 @@ namespace DrawOrder {
 bool IsAbove(const GameObject& a, const GameObject& b);
 // The sorting layer of the object (its nearest sorting canvas, else 0).
 int SortingLayer(const GameObject& object);
-// True when an active scrim is drawn above the object (a scrim never blocks its own subtree).
-bool IsUnderScrim(const GameObject& object);
 } // namespace DrawOrder
 
 } // namespace Platform::UI

@@ -1,10 +1,10 @@
 #include "platform/ui/EventSystem.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "platform/engine/Engine.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Raycaster.h"
 #include "platform/ui/UIRuntime.h"
 
 namespace Platform::UI {
@@ -19,15 +19,10 @@ T* HandlerOn(GameObject& object) {
 }
 
 template <class T>
-GameObject* FindHandler(GameObject& start) {
-    for (GameObject* o = &start; o; o = o->Parent())
+GameObject* FindHandler(GameObject* start) {
+    for (GameObject* o = start; o; o = o->Parent())
         if (HandlerOn<T>(*o)) return o;
     return nullptr;
-}
-
-Vec2 Centre(const GameObject& object) {
-    Rect r = object.Transform().WorldRect();
-    return {r.x + r.width / 2, r.y + r.height / 2};
 }
 
 GameObject* FindDragHandler(GameObject& start, const PointerEventData& data) {
@@ -38,16 +33,18 @@ GameObject* FindDragHandler(GameObject& start, const PointerEventData& data) {
 
 } // namespace
 
-bool EventSystem::PointerDown(GameObject& object, int pointerId) {
+bool EventSystem::PointerDown(Vec2 point, int pointerId) {
     if (pointers_.count(pointerId)) return false;
     if (!multiTouchEnabled && !pointers_.empty()) return false;
-    if (!Input::CanReach(object)) return false;
+    GameObject* hit = Raycaster::Hit(engine_, point);
+    if (!hit) return false;
     Pointer p;
     p.data.pointerId = pointerId;
-    p.data.position = p.data.pressPosition = Centre(object);
-    p.data.pressObject = &object;
-    GameObject* handler = FindHandler<PointerPressHandler>(object);
+    p.data.position = p.data.pressPosition = point;
+    p.data.pressObject = hit;
+    GameObject* handler = FindHandler<PointerPressHandler>(hit);
     p.pressHandler = handler;
+    p.clickHandler = FindHandler<PointerClickHandler>(hit);
     pointers_[pointerId] = p;
     if (handler) HandlerOn<PointerPressHandler>(*handler)->OnPointerDown(p.data);
     return true;
@@ -92,21 +89,23 @@ bool EventSystem::PointerUp(int pointerId) {
             if (auto* h = HandlerOn<DragHandler>(*o)) h->OnEndDrag(p.data);
         return false;
     }
-    GameObject* pressed = p.data.pressObject.Get();
-    // The press handler may have closed the dialog, or a scrim may have come up since the press.
-    if (!p.eligibleForClick || !pressed || !Input::CanReach(*pressed)) return false;
-    GameObject* handler = FindHandler<PointerClickHandler>(*pressed);
-    return handler && HandlerOn<PointerClickHandler>(*handler)->OnPointerClick(p.data);
+    if (!p.eligibleForClick) return false;
+    // The press may have closed the dialog, or a scrim may have come up since: the release must
+    // land on the control that was pressed.
+    GameObject* clicked = FindHandler<PointerClickHandler>(Raycaster::Hit(engine_, p.data.position));
+    if (!clicked || clicked != p.clickHandler.Get()) return false;
+    return HandlerOn<PointerClickHandler>(*clicked)->OnPointerClick(p.data);
 }
 
-void EventSystem::PointerEnter(GameObject& object) {
-    if (hovered_.Get() == &object) return;
+void EventSystem::PointerEnter(Vec2 point) {
+    GameObject* hit = Raycaster::Hit(engine_, point);
+    if (hit && hovered_.Get() == hit) return;
     PointerExit();
-    if (!Input::CanReach(object)) return;
-    hovered_ = &object;
+    if (!hit) return;
+    hovered_ = hit;
     PointerEventData data;
-    data.position = Centre(object);
-    if (auto* o = FindHandler<PointerHoverHandler>(object)) HandlerOn<PointerHoverHandler>(*o)->OnPointerEnter(data);
+    data.position = point;
+    if (auto* o = FindHandler<PointerHoverHandler>(hit)) HandlerOn<PointerHoverHandler>(*o)->OnPointerEnter(data);
 }
 
 void EventSystem::PointerExit() {
@@ -114,48 +113,67 @@ void EventSystem::PointerExit() {
     hovered_.Reset();
     if (!object) return;
     PointerEventData data;
-    data.position = Centre(*object);
-    if (auto* o = FindHandler<PointerHoverHandler>(*object)) HandlerOn<PointerHoverHandler>(*o)->OnPointerExit(data);
+    data.position = Raycaster::Centre(*object);
+    if (auto* o = FindHandler<PointerHoverHandler>(object)) HandlerOn<PointerHoverHandler>(*o)->OnPointerExit(data);
 }
 
 namespace Input {
+namespace {
 
-EventSystem& Current() {
+Engine& RunningEngine() {
     Engine* engine = Engine::Current();
     if (!engine) throw std::logic_error("No engine is running");
-    return UIRuntime::For(*engine).input;
+    return *engine;
 }
 
+} // namespace
+
+EventSystem& Current() { return UIRuntime::For(RunningEngine()).input; }
+
+GameObject* HitAt(Vec2 point) { return Raycaster::Hit(RunningEngine(), point); }
+
 bool CanReach(const GameObject& object) {
-    if (!object.ActiveInHierarchy() || object.IsDestroying()) return false;
-    if (!CanvasGroup::GroupBlocksRaycasts(object)) return false;
-    return !DrawOrder::IsUnderScrim(object);
+    GameObject* hit = Raycaster::Hit(object.Owner(), Raycaster::Centre(object));
+    return hit && (hit == &object || hit->IsChildOf(&object));
+}
+
+bool TapAt(Vec2 point, int pointerId) {
+    auto& input = Current();
+    if (!input.PointerDown(point, pointerId)) return false;
+    return input.PointerUp(pointerId);
 }
 
 bool Tap(GameObject& object, int pointerId) {
     auto& input = UIRuntime::For(object.Owner()).input;
-    if (!input.PointerDown(object, pointerId)) return false;
+    if (!input.PointerDown(Raycaster::Centre(object), pointerId)) return false;
     return input.PointerUp(pointerId);
+}
+
+bool TapPath(Engine& engine, const std::string& path) {
+    GameObject* object = engine.FindByPath(path);
+    return object && Tap(*object);
 }
 
 bool TapPath(const std::string& path) {
     Engine* engine = Engine::Current();
-    GameObject* object = engine ? engine->FindByPath(path) : nullptr;
-    return object && Tap(*object);
+    return engine && TapPath(*engine, path);
 }
 
-bool PointerDown(GameObject& object, int pointerId) { return UIRuntime::For(object.Owner()).input.PointerDown(object, pointerId); }
+bool PointerDown(GameObject& object, int pointerId) {
+    return UIRuntime::For(object.Owner()).input.PointerDown(Raycaster::Centre(object), pointerId);
+}
 bool PointerMove(Vec2 delta, int pointerId) { return Current().PointerMove(delta, pointerId); }
 bool PointerUp(int pointerId) { return Current().PointerUp(pointerId); }
-void PointerEnter(GameObject& object) { UIRuntime::For(object.Owner()).input.PointerEnter(object); }
+void PointerEnter(GameObject& object) { UIRuntime::For(object.Owner()).input.PointerEnter(Raycaster::Centre(object)); }
 void PointerExit(GameObject& object) {
     auto& input = UIRuntime::For(object.Owner()).input;
-    if (input.Hovered() == &object) input.PointerExit();
+    if (GameObject* hovered = input.Hovered(); hovered && (hovered == &object || hovered->IsChildOf(&object)))
+        input.PointerExit();
 }
 
 bool Drag(GameObject& object, Vec2 delta, int steps, int pointerId) {
     auto& input = UIRuntime::For(object.Owner()).input;
-    if (!input.PointerDown(object, pointerId)) return false;
+    if (!input.PointerDown(Raycaster::Centre(object), pointerId)) return false;
     steps = steps < 1 ? 1 : steps;
     bool dragged = false;
     for (int i = 0; i < steps; ++i) dragged = input.PointerMove(delta * (1.0f / static_cast<float>(steps)), pointerId) || dragged;

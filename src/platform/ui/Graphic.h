@@ -1,5 +1,6 @@
 #pragma once
-// The base of everything drawn: a colour with alpha and whether it catches pointer rays.
+// The base of everything drawn: a colour with alpha and whether it catches pointer rays (at
+// any alpha, as a real toolkit does: a transparent picture still takes the tap).
 #include "platform/engine/Component.h"
 #include "platform/ui/Color.h"
 

@@ -2,15 +2,12 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/EventSystem.h"
 
 namespace Platform::UI {
 
 bool Selectable::IsInteractable() const {
     return interactable && IsActiveAndEnabled() && CanvasGroup::GroupAllowsInteraction(Object());
 }
-
-bool Selectable::OnTap() { return Input::Tap(Object()); }
 
 bool Selectable::OnPointerClick(const PointerEventData& data) {
     if (!IsInteractable()) return false;

@@ -1,13 +1,12 @@
 #pragma once
 // The base of the controls the player presses: an interactable flag separate from the
-// component's enabled flag, press and hover state, and the tap hook of the script driver.
+// component's enabled flag, and press and hover state.
 #include "platform/engine/Component.h"
-#include "platform/engine/Input.h"
 #include "platform/ui/PointerEvents.h"
 
 namespace Platform::UI {
 
-class Selectable : public Component, public TapTarget, public PointerPressHandler, public PointerClickHandler,
+class Selectable : public Component, public PointerPressHandler, public PointerClickHandler,
                    public PointerHoverHandler {
 public:
     bool interactable = true;
@@ -17,7 +16,6 @@ public:
     bool IsPressed() const { return pressed_; }
     bool IsHovered() const { return hovered_; }
 
-    bool OnTap() override;
     void OnPointerDown(const PointerEventData&) override { pressed_ = IsInteractable(); }
     void OnPointerUp(const PointerEventData&) override { pressed_ = false; }
     void OnPointerEnter(const PointerEventData&) override { hovered_ = true; }

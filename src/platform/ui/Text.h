@@ -10,6 +10,8 @@ namespace Platform::UI {
 
 class Text : public Graphic {
 public:
+    // Labels are decoration: a tap on one goes to what lies below (the button it names).
+    Text() { raycastTarget = false; }
     bool richText = true;
     float fontSize = 36;
 

@@ -34,7 +34,7 @@ UIRuntime& UIRuntime::For(Engine& engine) {
     if (auto* r = Find(engine)) return *r;
     GameObject* host = GameObject::Create(kObjectName);
     host->DontDestroyOnLoad();
-    auto* runtime = host->AddComponent<UIRuntime>();
+    auto* runtime = host->AddComponent<UIRuntime>(engine);
     g_cached = runtime;
     g_cachedEngine = &engine;
     return *runtime;

@@ -1,5 +1,5 @@
 #pragma once
-// The UI layer's per-engine state (input, tweens, layout, scrims), kept on a hidden persistent
+// The UI layer's per-engine state (input, tweens, layout), kept on a hidden persistent
 // object so it lives and dies with its engine. Registers the tween step after the frame hooks
 // and the canvas-scaling and layout pass at the end of each frame. Main thread only.
 #include <vector>
@@ -14,7 +14,6 @@ class Engine;
 
 namespace Platform::UI {
 
-class ModalScrim;
 class LayoutGroup;
 class CanvasScaler;
 
@@ -27,9 +26,10 @@ public:
     // The engine's runtime when it exists; never makes one (safe while the engine shuts down).
     static UIRuntime* Find(Engine& engine);
 
+    explicit UIRuntime(Engine& engine) : input(engine) {}
+
     EventSystem input;
     TweenEngine tweens;
-    std::vector<ModalScrim*> scrims;
     std::vector<LayoutGroup*> layoutGroups;
     std::vector<CanvasScaler*> scalers;
 

@@ -1,5 +1,7 @@
 #include "ui/dialogs/PopupManager.h"
 
+#include <algorithm>
+
 #include "framework/events/EventDispatcher.h"
 #include "framework/exceptions/Exceptions.h"
 #include "framework/logging/OstrelLogger.h"
@@ -169,6 +171,15 @@ void PopupManager::OnDialogOpenComplete(const Ostrel::Events::IEvent& event) {
 void PopupManager::OnDialogCloseComplete(const Ostrel::Events::IEvent& event) {
     auto* closed = dynamic_cast<const BaseDialog::CloseCompleteEvent*>(&event);
     if (!closed || !closed->dialog) return;
+    // Closed before the queue reached it: it would open as a dialog that can no longer close.
+    GameObject* closedObject = &closed->dialog->Object();
+    auto queued = std::find_if(queuedPopups_.begin(), queuedPopups_.end(),
+                               [closedObject](const auto& weak) { return weak.Get() == closedObject; });
+    if (queued != queuedPopups_.end()) {
+        queuedPopups_.erase(queued);
+        GameObject::Destroy(closedObject);
+        return;
+    }
     ForgetGone();
     auto found = activeDialogs_.find(closed->dialog->GetDialogName());
     if (found == activeDialogs_.end()) return;

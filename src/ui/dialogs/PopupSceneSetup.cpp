@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "ui/dialogs/ConfigErrorDialogs.h"
 #include "ui/dialogs/SystemDialogTemplates.h"
 
 using namespace Morrowgate::KestroCasino;
@@ -49,6 +50,7 @@ PopupManager* Build(const Options& options) {
         manager->LayerList = std::move(layerList);
         manager->DialogEntryList = SystemDialogTemplates::Entries();
         for (const auto& entry : options.extraEntries) manager->DialogEntryList.push_back(entry);
+        object->AddComponent<ConfigErrorDialogs>();
         return root;
     });
     return manager;

@@ -20,6 +20,8 @@ TEST(ExceptionsTest, EachKindCarriesItsExactTextAndSharesTheBase) {
     ExpectCarriesText<InvalidOperationException>("Ostrel has already been initialized");
     ExpectCarriesText<InvalidDataException>("Decryption fail. Verification failed.");
     ExpectCarriesText<NotSupportedException>("not here");
+    ExpectCarriesText<NotImplementedException>("Failed to detect customer service adaptor.");
+    ExpectCarriesText<InvalidProgramException>("FIXME: expired");
 }
 
 TEST(ExceptionsTest, KindsAreDistinctAndAreRuntimeErrors) {

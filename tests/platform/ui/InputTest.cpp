@@ -2,11 +2,12 @@
 
 #include <functional>
 
-#include "platform/engine/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Toggle.h"
@@ -47,6 +48,8 @@ protected:
         s.scrim = GameObject::Create("Scrim", s.dialog);
         s.scrim->AddComponent<ModalScrim>();
         s.dialogButton = GameObject::Create("Ok", s.dialog)->AddComponent<Button>();
+        // Beside the lobby button, so each tap lands on its own button unless something covers it.
+        s.dialogButton->Object().Transform().anchoredPosition = {300, 0};
         s.dialog->SetActive(false);
         return s;
     }
@@ -82,7 +85,109 @@ INSTANTIATE_TEST_SUITE_P(Rules, TapTest, ::testing::Values(
     TapCase{"DialogRootMovedUnderLobby", [](Scene& s) { s.dialog->SetActive(true); s.dialog->SetParent(s.lobby); s.dialog->SetAsFirstSibling(); }, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A button at the screen's centre and whatever the case puts around it.
+struct HitCase {
+    const char* name;
+    std::function<void(GameObject& button)> arrange;
+    bool clicked;
+};
+
+class HitTest : public TestSupport::EngineFixture, public ::testing::WithParamInterface<HitCase> {};
+
+GameObject* Picture(const char* name, GameObject* parent = nullptr) {
+    auto* object = GameObject::Create(name, parent);
+    object->AddComponent<Image>();
+    return object;
+}
+
+TEST_P(HitTest, TheTopmostTargetUnderThePointTakesTheTap) {
+    auto* root = GameObject::Create("Root");
+    root->Transform().Stretch();
+    auto* button = GameObject::Create("Button", root)->AddComponent<Button>();
+    int clicks = 0;
+    button->AddListener([&] { ++clicks; });
+    GetParam().arrange(button->Object());
+    EXPECT_EQ(UI::Input::Tap(button->Object()), GetParam().clicked);
+    EXPECT_EQ(clicks, GetParam().clicked ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, HitTest, ::testing::Values(
+    HitCase{"Plain", [](GameObject&) {}, true},
+    HitCase{"OpaquePictureAbove", [](GameObject& b) { Picture("Cover", b.Parent()); }, false},
+    HitCase{"TransparentPictureAboveStillCatches", [](GameObject& b) {
+        Picture("Cover", b.Parent())->GetComponent<Image>()->SetAlpha(0);
+    }, false},
+    HitCase{"FullScreenPictureInALaterRoot", [](GameObject&) { Picture("Loading")->Transform().Stretch(); }, false},
+    HitCase{"PictureThatIsNotATarget", [](GameObject& b) { Picture("Cover", b.Parent())->GetComponent<Image>()->raycastTarget = false; }, true},
+    HitCase{"PictureSwitchedOff", [](GameObject& b) { Picture("Cover", b.Parent())->GetComponent<Image>()->SetEnabled(false); }, true},
+    HitCase{"PictureBeside", [](GameObject& b) { Picture("Cover", b.Parent())->Transform().anchoredPosition = {200, 0}; }, true},
+    HitCase{"PictureDrawnBelow", [](GameObject& b) { Picture("Back", b.Parent())->SetAsFirstSibling(); }, true},
+    HitCase{"LabelAboveIsDecoration", [](GameObject& b) {
+        GameObject::Create("Label", b.Parent())->AddComponent<Text>()->SetText("PLAY");
+    }, true},
+    HitCase{"LabelMadeATarget", [](GameObject& b) {
+        GameObject::Create("Label", b.Parent())->AddComponent<Text>()->raycastTarget = true;
+    }, false},
+    HitCase{"PictureInAGroupThatLetsRaysThrough", [](GameObject& b) {
+        Picture("Cover", b.Parent())->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    }, true},
+    HitCase{"PictureSortedBelow", [](GameObject& b) {
+        auto* canvas = Picture("Cover", b.Parent())->AddComponent<Canvas>();
+        canvas->overrideSorting = true;
+        canvas->sortingOrder = -1;
+    }, true},
+    HitCase{"ButtonSortedAbove", [](GameObject& b) {
+        Picture("Cover", b.Parent());
+        auto* canvas = b.AddComponent<Canvas>();
+        canvas->overrideSorting = true;
+        canvas->sortingOrder = 5;
+    }, true},
+    HitCase{"IconOnTheButtonPassesTheTapUp", [](GameObject& b) { Picture("Icon", &b); }, true},
+    HitCase{"OwnPictureThatIsNotATarget", [](GameObject& b) { b.AddComponent<Image>()->raycastTarget = false; }, false},
+    HitCase{"OffScreen", [](GameObject& b) { b.Transform().anchoredPosition = {1000, 0}; }, false},
+    HitCase{"PartlyOnScreenCentreOff", [](GameObject& b) {
+        b.Transform().sizeDelta = {400, 100};
+        b.Transform().anchoredPosition = {1100, 0};
+    }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class InputTest : public TestSupport::EngineFixture {};
+
+TEST_F(InputTest, TapsLandAtPointsAndAReleaseElsewhereIsNoClick) {
+    auto* root = GameObject::Create("Root");
+    root->Transform().Stretch();
+    auto* left = GameObject::Create("Left", root)->AddComponent<Button>();
+    left->Object().Transform().anchoredPosition = {-400, 0};
+    int clicks = 0;
+    left->AddListener([&] { ++clicks; });
+    EXPECT_EQ(UI::Input::HitAt({560, 540}), &left->Object());
+    EXPECT_FALSE(UI::Input::TapAt({960, 540})) << "nothing at the centre";
+    EXPECT_FALSE(UI::Input::TapAt({-10, 540})) << "off the screen";
+    EXPECT_TRUE(UI::Input::TapAt({600, 580}));
+    EXPECT_EQ(clicks, 1);
+
+    ASSERT_TRUE(UI::Input::PointerDown(left->Object()));
+    UI::Input::PointerMove({400, 0});
+    EXPECT_FALSE(UI::Input::PointerUp()) << "released beside the button";
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(InputTest, TapPathTapsWhateverIsDrawnAtTheObjectsCentre) {
+    auto* panel = GameObject::Create("Panel");
+    auto* button = GameObject::Create("Ok", panel)->AddComponent<Button>();
+    int clicks = 0;
+    button->AddListener([&] { ++clicks; });
+    EXPECT_TRUE(UI::Input::TapPath(engine, "Panel")) << "the panel itself draws nothing; its button is there";
+    auto* loading = Picture("Loading");
+    loading->Transform().Stretch();
+    EXPECT_FALSE(UI::Input::TapPath(engine, "Panel/Ok"));
+    EXPECT_FALSE(UI::Input::CanReach(button->Object()));
+    loading->SetActive(false);
+    EXPECT_TRUE(UI::Input::CanReach(button->Object()));
+    EXPECT_EQ(clicks, 1);
+}
+
+
 
 TEST_F(InputTest, ListenersAreRemovedByHandleOrAllAtOnce) {
     auto* b = GameObject::Create("B")->AddComponent<Button>();
@@ -104,12 +209,12 @@ TEST_F(InputTest, ScriptDriverTapPathFollowsTheSameRules) {
     auto* b = GameObject::Create("Go", root)->AddComponent<Button>();
     int clicks = 0;
     b->AddListener([&] { ++clicks; });
-    EXPECT_TRUE(Platform::Input::TapPath(engine, "Root/Go"));
+    EXPECT_TRUE(Platform::UI::Input::TapPath(engine, "Root/Go"));
     b->interactable = false;
-    EXPECT_FALSE(Platform::Input::TapPath(engine, "Root/Go"));
+    EXPECT_FALSE(Platform::UI::Input::TapPath(engine, "Root/Go"));
     b->interactable = true;
     GameObject::Create("Blocker")->AddComponent<ModalScrim>();
-    EXPECT_FALSE(Platform::Input::TapPath(engine, "Root/Go"));
+    EXPECT_FALSE(Platform::UI::Input::TapPath(engine, "Root/Go"));
     EXPECT_EQ(clicks, 1);
 }
 
@@ -179,6 +284,7 @@ TEST_F(InputTest, SecondPointerCountsOnlyWithMultiTouch) {
 TEST_F(InputTest, HoverEnterAndExitAndBackKey) {
     auto* a = GameObject::Create("A")->AddComponent<Button>();
     auto* b = GameObject::Create("B")->AddComponent<Button>();
+    b->Object().Transform().anchoredPosition = {300, 0};
     UI::Input::PointerEnter(a->Object());
     EXPECT_TRUE(a->IsHovered());
     UI::Input::PointerEnter(b->Object());
