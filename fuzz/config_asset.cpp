@@ -11,7 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Ostrel::Core::Config::FromJsonText(Fuzz::Text(data, size));
     } catch (const Ostrel::Exceptions::InvalidDataException&) {
     } catch (const std::exception& error) {
-        if (Fuzz::IsKnownNumberOverflow(error.what())) return 0;
         Fuzz::Fault(std::string("the configuration reader raised something other than InvalidDataException: ") +
                     error.what());
     }

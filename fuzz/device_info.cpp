@@ -12,7 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         Platform::DeviceInfo::FromJsonText(Fuzz::Text(data, size));
     } catch (const std::exception& error) {
-        if (Fuzz::IsKnownNumberOverflow(error.what())) return 0;
         Fuzz::Fault(std::string("the device reader raised: ") + error.what());
     }
     return 0;

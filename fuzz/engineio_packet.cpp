@@ -11,12 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!packet) return 0;
     Fuzz::Check(EncodeEngineIoPacket(*packet) == frame, "an Engine.IO packet does not encode back to its frame");
     if (packet->Type != EngineIoPacketType::Open) return 0;
-    if (!Fuzz::kNestingLimitEverywhere && Fuzz::JsonNesting(packet->Data) > 256) return 0;
-    auto open = DecodeEngineIoOpen(packet->Data);
+    const EngineIoPingBounds bounds;
+    auto open = DecodeEngineIoOpen(packet->Data, bounds);
     if (!open) return 0;
     Fuzz::Check(!open->Sid.empty(), "an open packet was taken without a session id");
-    Fuzz::Check(open->PingInterval.count() > 0 && open->PingTimeout.count() > 0,
-                "an open packet was taken with a ping value that is not positive");
+    for (auto value : {open->PingInterval, open->PingTimeout})
+        Fuzz::Check(value >= bounds.Min && value <= bounds.Max, "an open packet was taken with a ping value out of bounds");
     Fuzz::Check(!open->MaxPayload || *open->MaxPayload > 0, "an open packet was taken with a maxPayload below 1");
     return 0;
 }

@@ -25,7 +25,6 @@ void ReadOne(std::string_view text) {
     } catch (const Json::JsonError&) {
         return;
     } catch (const std::exception& error) {
-        if (Fuzz::IsKnownNumberOverflow(error.what())) return;
         Fuzz::Fault(std::string("a reply reader raised something other than JsonError: ") + error.what());
     }
     if (!record) return;

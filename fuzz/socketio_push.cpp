@@ -35,7 +35,6 @@ struct World {
             // The socket client logs a handler that threw; the manager's handlers must not throw.
             if (entry.level != Platform::Log::Level::Error && entry.level != Platform::Log::Level::Exception) return;
             if (entry.message.find("failed") == std::string::npos) return;
-            if (Fuzz::IsKnownNumberOverflow(entry.message)) return;
             Fuzz::Fault("a socket handler failed: " + entry.message);
         });
         root = Platform::GameObject::Create("Ostrel")->AddComponent<Ostrel::Core::OstrelManager>();
@@ -65,7 +64,6 @@ World& TheWorld() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     World& world = TheWorld();
     const std::string_view frame = Fuzz::Text(data, size);
-    if (!Fuzz::kNestingLimitEverywhere && Fuzz::JsonNesting(frame) > 256) return 0;
 
     auto engineIo = DecodeEngineIoPacket(frame);
     if (!engineIo || engineIo->Type != EngineIoPacketType::Message) return 0;

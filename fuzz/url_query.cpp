@@ -32,9 +32,7 @@ void Query(std::string_view address) {
     Fuzz::Check(query.find_first_of("#? ") == std::string::npos, "a written query holds a character it must escape");
     UriQueryBuilder again("?" + query);
     Fuzz::Check(*again.QueryItems() == *read.QueryItems(), "a written query does not read back to the same pairs");
-    auto question = address.find('?');
-    auto hash = address.find('#');
-    if (Fuzz::kQueryFragmentFixed && hash < question)
+    if (address.find('#') < address.find('?'))
         Fuzz::Check(read.QueryItems()->Size() == 0, "query pairs were read out of a fragment");
 }
 
@@ -45,7 +43,6 @@ void Flatten(std::string_view json) {
     } catch (const nlohmann::json::parse_error&) {
         return;
     } catch (const std::exception& error) {
-        if (Fuzz::IsKnownNumberOverflow(error.what())) return;
         Fuzz::Fault(std::string("the flattener raised something other than the parse error: ") + error.what());
     }
     const std::string formatted = JsonHelper::FormatJson(map);
@@ -63,7 +60,6 @@ void Flatten(std::string_view json) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (!Fuzz::kQueryAndFlattenLinear && size > 64 * 1024) return 0;
     const std::string_view text = Fuzz::Text(data, size);
     Escaping(text);
     Query(text);
