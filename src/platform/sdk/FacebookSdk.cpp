@@ -102,7 +102,7 @@ bool FacebookSdk::IsLoggedIn() {
 
 void FacebookSdk::LogInWithReadPermissions(const std::vector<std::string>& permissions, LoginCallback callback) {
     auto& s = TheState();
-    Recorder().Record("logInWithReadPermissions", {nlohmann::ordered_json(permissions)});
+    Recorder().Record("logInWithReadPermissions", nlohmann::ordered_json::array({nlohmann::ordered_json(permissions)}));
     FacebookLoginResult result;
     switch (s.script.login) {
     case FacebookLoginOutcome::Success:
