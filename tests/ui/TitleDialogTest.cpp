@@ -7,6 +7,8 @@
 #include "audio/AudioManager.h"
 #include "events/ui/AppleConnectAttemptEvent.h"
 #include "framework/events/EventDispatcher.h"
+#include "main/ScriptDriver.h"
+#include "main/SocialCommands.h"
 #include "platform/audio/PlaybackLog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/log/Log.h"
@@ -305,6 +307,28 @@ TEST_F(TitleDialogTest, LoginToFBConnectReloadsAsSocialUserAndCloses) {
     ASSERT_TRUE(Platform::UI::Input::Tap(*dialog->Object().Find("Panel/ConnectButton")));
     EXPECT_EQ(events, Strings{"RELOAD_LOBBY_AS_FB_USER"});
     ASSERT_TRUE(FramesUntil([&] { return popups->GetActiveDialog(DialogName::LOGIN_TO_FB) == nullptr; }, 60));
+}
+
+TEST_F(TitleDialogTest, ScriptOpensItAndTheDumpShowsTheButtonsButNotTheAppleSet) {
+    Kestro::RegisterSocialScriptCommands();
+    Kestro::ScriptDriver script;
+    std::string error;
+    ASSERT_TRUE(Kestro::ScriptDriver::Parse(
+        "title open Sideways\ntitle open ShowLoginChoice\ndump\ntitle status Loading\ntitle state\n", script, error))
+        << error;
+    Strings out;
+    for (int frame = 0; frame < 100 && script.Advance(engine, [&](const std::string& line) { out.push_back(line); }); ++frame)
+        Frames(1);
+    ASSERT_TRUE(script.Finished());
+    auto printed = [&](const std::string& fragment) {
+        return std::any_of(out.begin(), out.end(), [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
+    };
+    EXPECT_TRUE(printed("usage: title open"));
+    EXPECT_TRUE(printed("Popups/Background/TitleDialog/LoginButtons/GuestButton"));
+    EXPECT_TRUE(printed("Popups/Background/TitleDialog/LoginButtons/FacebookButton"));
+    EXPECT_TRUE(printed("Popups/Background/TitleDialog/AppleLoginButtons (inactive)"));
+    EXPECT_FALSE(printed("AppleButton"));
+    EXPECT_TRUE(printed("title: buttons hidden, status \"Loading\""));
 }
 
 } // namespace
