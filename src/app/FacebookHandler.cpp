@@ -39,17 +39,17 @@ int64_t MinutesSinceEpoch(std::chrono::system_clock::time_point time) {
 
 FacebookHandler* FacebookHandler::Instance() {
     auto& instance = TheInstance();
-    // Made in two steps so that a callback run during construction finds no half-made instance.
-    if (!instance) instance.reset(new FacebookHandler());
+    if (!instance) {
+        instance.reset(new FacebookHandler());
+        // Started once the instance is in place: a listener of the start's event may use it.
+        if (!FacebookSdk::IsInitialized()) instance->InitializeFacebook();
+    }
     return instance.get();
 }
 
 void FacebookHandler::ResetInstance() { TheInstance().reset(); }
 
-FacebookHandler::FacebookHandler() {
-    LOGOUT_LOOP_MAX = 500;
-    if (!FacebookSdk::IsInitialized()) InitializeFacebook();
-}
+FacebookHandler::FacebookHandler() { LOGOUT_LOOP_MAX = 500; }
 
 FacebookHandler::~FacebookHandler() {
     *alive_ = false;

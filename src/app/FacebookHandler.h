@@ -44,7 +44,7 @@ public:
     // The label the picture query is reported under.
     static constexpr const char* PICTURE_REPORT_LABEL = "/me/picture?width=200&height=200&redirect=false";
 
-    // The one instance, made now when there is none.
+    // The one instance, made now when there is none; making it starts the SDK's initialisation.
     static FacebookHandler* Instance();
     // Drops the instance (its routines stop); the next use makes a fresh one. For tests and the
     // script driver, which start over with a new SDK state.
@@ -81,7 +81,7 @@ public:
     int32_t LOGOUT_LOOP_MAX = 0;
 
 protected:
-    // Doubles may derive; the constructor starts the SDK's initialisation when it is not done.
+    // Doubles may derive.
     FacebookHandler();
 
     // Polls the SDK until nobody is logged in or LOGOUT_LOOP_MAX polls have passed, then answers

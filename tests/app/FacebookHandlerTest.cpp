@@ -39,6 +39,16 @@ TEST_F(FacebookHandlerTest, FirstUseInitialisesOnceAndReportsTheOutcome) {
     }
 }
 
+TEST_F(FacebookHandlerTest, ListenersOfTheStartFindTheInstance) {
+    FacebookHandler* seen = nullptr;
+    Ostrel::Events::Callback listener([&](const Ostrel::Events::IEvent&) { seen = FacebookHandler::Instance(); });
+    Ostrel::Events::EventDispatcher::AddListener("FB_INIT_COMPLETE_ATTEMPT", listener);
+    FacebookHandler* made = FacebookHandler::Instance();
+    Ostrel::Events::EventDispatcher::RemoveListener("FB_INIT_COMPLETE_ATTEMPT", listener);
+    EXPECT_EQ(seen, made);
+    EXPECT_EQ(FacebookSdk::Recorder().CallsNamed("init").size(), 1u);
+}
+
 TEST_F(FacebookHandlerTest, LogInEndsAsTheSdkSays) {
     struct Case {
         Platform::Sdk::FacebookLoginOutcome outcome;
