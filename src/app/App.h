@@ -48,7 +48,7 @@ public:
     using VaultSuccess = std::function<void(const Ostrel::GameHub::WebRequestResultPtr&, const PiggyBankResponse&)>;
     using VaultFailure = std::function<void(const Ostrel::GameHub::WebRequestResultPtr&, const std::string&)>;
 
-    static constexpr const char* CACHE_CLEAR_SAVED_INT = "CacheClearSavedInt";
+    static constexpr const char* CACHE_CLEAR_SAVED_INT = ConnectionHelper::CACHE_CLEAR_SAVED_INT;
     static constexpr const char* PRIVACY_VERSION_INT = "privacyVersion";
     static constexpr const char* APP_BACKGROUNDED_KEY = "AppBackgroundStart";
     static constexpr const char* ASSET_BUNDLE_DOWNLOAD_VERSION_KEY = "asset_bundle_download_version";

@@ -17,6 +17,8 @@ std::string UsageText() {
     return "usage: kestro [options]\n"
            "  --config FILE     configuration asset to boot with (default: the built-in OstrelConfig)\n"
            "  --data-dir DIR    app data folder (stored settings, logs)\n"
+           "  --ca-file FILE    trust the certificate authorities in this PEM file instead of the\n"
+           "                    system's, for HTTP and the live socket\n"
            "  --frames N        quit after N frames\n"
            "  --seconds S       quit after S seconds of real time\n"
            "  --script FILE     drive the client from a script, one command per line:\n"
@@ -51,6 +53,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.configFile)) return result;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return result;
+        } else if (a == "--ca-file") {
+            if (!value(o.caFile)) return result;
         } else if (a == "--script") {
             if (!value(o.scriptFile)) return result;
         } else if (a == "--frames") {

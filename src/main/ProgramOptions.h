@@ -10,6 +10,7 @@ struct ProgramOptions {
     std::string configFile;
     std::string dataDir;
     std::string scriptFile;
+    std::string caFile;
     std::optional<long long> frames;
     std::optional<double> seconds;
     bool help = false;

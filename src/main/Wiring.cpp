@@ -14,6 +14,7 @@
 #include "main/DemoSocket.h"
 #include "main/DialogCommands.h"
 #include "main/PlatformCommands.h"
+#include "main/SdkCommands.h"
 #include "main/SocialCommands.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/engine/Engine.h"
@@ -36,6 +37,7 @@ void RegisterScriptCommands() {
     RegisterDialogScriptCommands();
     RegisterConnectionScriptCommands();
     RegisterPlatformScriptCommands();
+    RegisterSdkScriptCommands();
     RegisterAppScriptCommands();
     RegisterSocialScriptCommands();
 }
@@ -48,8 +50,14 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         error = e.what();
         return false;
     }
+    if (!options.caFile.empty() && !std::filesystem::is_regular_file(options.caFile)) {
+        error = "--ca-file: no such file " + options.caFile;
+        return false;
+    }
+    Platform::Net::SetTrustedCaFile(options.caFile);
+    Platform::Net::SetSharedHttpClient(
+        std::make_shared<Platform::Net::CurlHttpClient>(Platform::Net::CurlHttpClientSettings{.caFile = options.caFile}));
     RegisterAppProviders();
-    Platform::Net::SetSharedHttpClient(std::make_shared<Platform::Net::CurlHttpClient>());
     if (!options.dataDir.empty()) Platform::AppData::SetPath(options.dataDir);
     Platform::LocalSettings::SetCurrent(Platform::SqliteLocalSettings::OpenDefault());
     // A device description beside the data lets a run pose as another device.

@@ -101,3 +101,18 @@ TEST_F(BootTest, AnAssetOfTheWrongShapeStopsTheBoot) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(BootSettingsTest, WithoutTheCachedUserIdKeyTheClientDoesNotStart) {
+    TestSupport::ScopedEnv key(Morrowgate::KestroCasino::AppBuildSettings::CACHED_USER_ID_KEY_SETTING, nullptr);
+    Platform::ManualClock clock;
+    Platform::Engine engine(clock);
+    Kestro::ProgramOptions options;
+    std::string error;
+    EXPECT_FALSE(Kestro::SetUpClient(engine, options, error));
+    EXPECT_NE(error.find("KESTRO_CACHED_USER_ID_KEY"), std::string::npos) << error;
+    EXPECT_EQ(engine.ObjectCount(), 0u);
+}
+
+} // namespace

@@ -8,14 +8,15 @@
 // Prints "READY <port>" once it listens on 127.0.0.1.
 //
 // Admin interface (JSON):
-//   POST /__admin/routes   {method, path, status, body | json, headers, delayMs, fault}
+//   POST /__admin/routes   {method, path, status, body | json, headers, delayMs, fault, gzip}
 //                          Answers for one method and path are used in order; the last one
-//                          stays. fault: "drop" (close without answer), "truncate" (body shorter
+//                          stays. gzip: true sends the body gzip-encoded (Content-Encoding). fault: "drop" (close without answer), "truncate" (body shorter
 //                          than announced), "garbage" (not HTTP), "stall" (headers, then
 //                          nothing).
 //   GET  /__admin/requests [{method, url, path, query, headers: [[name, value]...], body,
 //                          remotePort}]
-//   POST /__admin/reset    forget routes and requests
+//   POST /__admin/reset    forget routes and requests, and bring the families' data back
+//   Families add their own admin routes (routes/config.js: /__admin/config/remove).
 //
 // The live socket (socket.io on /socket.io, WebSocket only; --eio3 also admits Engine.IO 3
 // clients) and its admin routes are described in socket-endpoint.js.
@@ -42,6 +43,7 @@ function parseArgs(argv) {
 }
 
 const path = require('path');
+const zlib = require('zlib');
 const socketEndpoint = require('./socket-endpoint');
 
 const routes = new Map();
@@ -65,8 +67,12 @@ function bodyOf(answer) {
 }
 
 function answerWith(req, res, answer) {
-  const body = bodyOf(answer);
+  let body = bodyOf(answer);
   const headers = Object.assign({}, answer.headers || {});
+  if (answer.gzip) {
+    body = zlib.gzipSync(body);
+    headers['Content-Encoding'] = 'gzip';
+  }
   if (answer.json !== undefined && !Object.keys(headers).some((h) => h.toLowerCase() === 'content-type')) {
     headers['Content-Type'] = 'application/json; charset=utf-8';
   }
@@ -93,15 +99,22 @@ function answerWith(req, res, answer) {
   }
 }
 
-function loadFamilies() {
+// A family module may also export admin(adminRouter, state) for admin routes of its own and
+// reset(state), called by /__admin/reset.
+function loadFamilies(admin) {
   const router = express.Router();
+  const resets = [];
   const dir = path.join(__dirname, 'routes');
   if (fs.existsSync(dir)) {
     for (const file of fs.readdirSync(dir).sort()) {
-      if (file.endsWith('.js')) require(path.join(dir, file)).register(router, state);
+      if (!file.endsWith('.js')) continue;
+      const family = require(path.join(dir, file));
+      family.register(router, state);
+      if (family.admin) family.admin(admin, state);
+      if (family.reset) resets.push(family.reset);
     }
   }
-  return router;
+  return { router, reset: () => resets.forEach((reset) => reset(state)) };
 }
 
 function parsedBody(req) {
@@ -116,12 +129,13 @@ function parsedBody(req) {
 // extraAdmin: more admin routes; onReset: called by /__admin/reset.
 function makeApp(extraAdmin, onReset) {
   const app = express();
-  const families = loadFamilies();
   app.disable('x-powered-by');
   app.disable('etag');
 
   const admin = express.Router();
   admin.use(express.json({ limit: '10mb' }));
+  const loaded = loadFamilies(admin);
+  const families = loaded.router;
   admin.post('/routes', (req, res) => {
     const answer = req.body || {};
     if (!answer.method || !answer.path) {
@@ -139,6 +153,7 @@ function makeApp(extraAdmin, onReset) {
     requests = [];
     for (const socket of stalled) socket.destroy();
     stalled.clear();
+    loaded.reset();
     onReset();
     res.status(204).end();
   });

@@ -11,10 +11,13 @@
 //                            "drop" (close the transport) after the push. Answers {delivered}.
 //   POST /socket/disconnect  {how: "kick" | "drop"}  ends every connection from the server side
 //   POST /socket/refuse      {count}                 refuses the next count connections
+//   POST /socket/refuse-namespace {count}            refuses the next count namespace joins
+//                                                    (a middleware's connect error)
 //   POST /socket/raw         {frames}                writes these text frames as they are
 //   GET  /socket/handshakes  [{url, query}]          every handshake so far, oldest first
 //   GET  /socket/clients     {connected}
-// POST /__admin/reset also forgets the handshakes and the refusals.
+//   GET  /socket/disconnects [reason]                why each connection ended, oldest first
+// POST /__admin/reset also forgets the handshakes, the disconnects and the refusals.
 
 const { Server } = require('socket.io');
 const { sendDemoPushes } = require('./demo-pushes');
@@ -22,6 +25,8 @@ const { sendDemoPushes } = require('./demo-pushes');
 function attach(server, admin, options = {}) {
   let handshakes = [];
   let refuseLeft = 0;
+  let refuseNamespaceLeft = 0;
+  let disconnects = [];
 
   const io = new Server(server, {
     path: '/socket.io',
@@ -37,8 +42,18 @@ function attach(server, admin, options = {}) {
     },
   });
 
+  io.use((socket, next) => {
+    if (refuseNamespaceLeft > 0) {
+      refuseNamespaceLeft--;
+      next(new Error('not allowed by the simulator'));
+      return;
+    }
+    next();
+  });
+
   io.on('connection', (socket) => {
     handshakes.push({ url: socket.request.url, query: socket.handshake.query });
+    socket.on('disconnect', (reason) => disconnects.push(reason));
     if (options.demo) sendDemoPushes(socket);
   });
 
@@ -78,6 +93,11 @@ function attach(server, admin, options = {}) {
     res.status(204).end();
   });
 
+  admin.post('/socket/refuse-namespace', (req, res) => {
+    refuseNamespaceLeft = Number((req.body || {}).count) || 0;
+    res.status(204).end();
+  });
+
   admin.post('/socket/raw', (req, res) => {
     const frames = (req.body || {}).frames || [];
     for (const socket of io.of('/').sockets.values()) {
@@ -87,12 +107,15 @@ function attach(server, admin, options = {}) {
   });
 
   admin.get('/socket/handshakes', (req, res) => res.json(handshakes));
+  admin.get('/socket/disconnects', (req, res) => res.json(disconnects));
   admin.get('/socket/clients', (req, res) => res.json({ connected: io.of('/').sockets.size }));
 
   return {
     reset() {
       handshakes = [];
+      disconnects = [];
       refuseLeft = 0;
+      refuseNamespaceLeft = 0;
     },
   };
 }

@@ -14,7 +14,7 @@
 //   binary {}                       emit "bin" with a binary attachment
 //   ack    {}                       emit "withAck" asking the client for an ack
 //   big    {bytes}                  emit "big" with a string of that many bytes
-// Each connection prints "CONNECTION <n>", each refusal "REFUSED".
+// Each connection prints "CONNECTION <n>", each refusal "REFUSED", each end "DISCONNECT <reason>".
 //
 // --raw replaces socket.io by a bare WebSocket server on /socket.io/ that writes the text frames
 // listed in the connection's "frames" query parameter (a JSON array) and prints "RAW <frame>" for
@@ -73,6 +73,7 @@ if (args.includes("--raw")) {
 
   io.on("connection", (socket) => {
     console.log(`CONNECTION ${++connections}`);
+    socket.on("disconnect", (reason) => console.log(`DISCONNECT ${reason}`));
     socket.on("cmd", (cmd) => {
       switch (cmd.op) {
         case "emit":

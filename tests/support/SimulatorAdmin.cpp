@@ -45,6 +45,11 @@ SimulatorAnswer& SimulatorAnswer::Fault(std::string kind) {
     return *this;
 }
 
+SimulatorAnswer& SimulatorAnswer::Gzip() {
+    gzip = true;
+    return *this;
+}
+
 std::optional<std::string> RecordedRequest::Header(const std::string& name) const {
     for (const auto& [key, value] : headers)
         if (strcasecmp(key.c_str(), name.c_str()) == 0) return value;
@@ -89,7 +94,7 @@ void SimulatorAdmin::Route(const std::string& method, const std::string& path,
     nlohmann::json request{{"method", method},       {"path", path},
                            {"status", answer.status}, {"body", answer.body},
                            {"headers", answer.headers}, {"delayMs", answer.delayMs},
-                           {"fault", answer.fault}};
+                           {"fault", answer.fault}, {"gzip", answer.gzip}};
     if (answer.json) request["json"] = *answer.json;
     auto [status, reply] = Call("POST", "/routes", request.dump());
     if (status != 204) throw std::runtime_error("simulator refused the route: " + reply);

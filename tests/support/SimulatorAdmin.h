@@ -17,6 +17,8 @@ struct SimulatorAnswer {
     SimulatorAnswer& Header(std::string name, std::string value);
     SimulatorAnswer& DelayMs(int milliseconds);
     SimulatorAnswer& Fault(std::string kind);
+    // Sends the body gzip-encoded with "Content-Encoding: gzip", whatever the request accepts.
+    SimulatorAnswer& Gzip();
 
     int status = 200;
     std::string body;                       // sent as is
@@ -24,6 +26,7 @@ struct SimulatorAnswer {
     std::map<std::string, std::string> headers;
     int delayMs = 0;
     std::string fault;                      // "", "drop", "truncate", "garbage", "stall"
+    bool gzip = false;
 };
 
 struct RecordedRequest {

@@ -60,7 +60,7 @@ bool TestCertificates::MakeAuthority(const std::string& name, const std::string&
 }
 
 bool TestCertificates::Issue(const std::string& name, const std::string& altNames, const std::string& cert,
-                             const std::string& key) {
+                             const std::string& key, const std::string& days) {
     std::string csr = dir_ + "/" + name + ".csr";
     std::string extensions = dir_ + "/" + name + ".ext";
     {
@@ -75,7 +75,7 @@ bool TestCertificates::Issue(const std::string& name, const std::string& altName
                 "-out", csr, "-subj", "/CN=" + name}) &&
            Run("sign the " + name + " certificate",
                {"x509", "-req", "-in", csr, "-CA", caFile_, "-CAkey", caKey_, "-CAcreateserial", "-out", cert,
-                "-days", "2", "-extfile", extensions});
+                "-days", days, "-extfile", extensions});
 }
 
 bool TestCertificates::Create() {
@@ -95,10 +95,14 @@ bool TestCertificates::Create() {
     wrongNameKey_ = dir_ + "/wrongname.key";
     selfCert_ = dir_ + "/self.pem";
     selfKey_ = dir_ + "/self.key";
+    expiredCert_ = dir_ + "/expired.pem";
+    expiredKey_ = dir_ + "/expired.key";
     return MakeAuthority("Kestro Test CA", caFile_, caKey_) &&
            MakeAuthority("Kestro Other CA", otherCaFile_, otherCaKey_) &&
            Issue("localhost", "IP:127.0.0.1,DNS:localhost", serverCert_, serverKey_) &&
            Issue("other.example", "DNS:other.example", wrongNameCert_, wrongNameKey_) &&
+           // Ends a day before it starts, so it is expired from the first moment.
+           Issue("expired", "IP:127.0.0.1,DNS:localhost", expiredCert_, expiredKey_, "-1") &&
            Run("make the self-signed certificate",
                {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
                 selfKey_, "-out", selfCert_, "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",

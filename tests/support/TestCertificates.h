@@ -1,6 +1,7 @@
 #pragma once
 // Makes a throw-away certificate authority with a server certificate for 127.0.0.1 and
-// localhost, a certificate of that authority for another host name only, and a self-signed one,
+// localhost, a certificate of that authority for another host name only, an expired one of that
+// authority for 127.0.0.1, and a self-signed one,
 // with the openssl command, in a temporary folder removed on destruction.
 #include <string>
 
@@ -27,16 +28,20 @@ public:
     // Self-signed for 127.0.0.1.
     const std::string& SelfSignedCertFile() const { return selfCert_; }
     const std::string& SelfSignedKeyFile() const { return selfKey_; }
+    // From the test authority for 127.0.0.1 and localhost, already expired.
+    const std::string& ExpiredCertFile() const { return expiredCert_; }
+    const std::string& ExpiredKeyFile() const { return expiredKey_; }
     const std::string& Folder() const { return dir_; }
     const std::string& Error() const { return error_; }
 
 private:
     bool Run(const std::string& what, std::initializer_list<std::string> args);
     bool MakeAuthority(const std::string& name, const std::string& cert, const std::string& key);
-    bool Issue(const std::string& name, const std::string& altNames, const std::string& cert, const std::string& key);
+    bool Issue(const std::string& name, const std::string& altNames, const std::string& cert, const std::string& key,
+               const std::string& days = "2");
 
     std::string dir_, caFile_, caKey_, otherCaFile_, otherCaKey_, serverCert_, serverKey_;
-    std::string wrongNameCert_, wrongNameKey_, selfCert_, selfKey_;
+    std::string wrongNameCert_, wrongNameKey_, selfCert_, selfKey_, expiredCert_, expiredKey_;
     std::string error_;
 };
 

@@ -1,6 +1,7 @@
 #include "framework/analytics/ElasticSearchAdaptor.h"
 
 #include "framework/exceptions/Exceptions.h"
+#include "platform/json/OutsideJson.h"
 #include "platform/log/Log.h"
 
 #include <openssl/rand.h>
@@ -15,8 +16,6 @@ namespace Ostrel::Analytics {
 namespace {
 
 using Platform::Net::HttpResultKind;
-
-constexpr int kMaxAnswerDepth = 256;
 
 // 32 lower-case hexadecimal digits in groups 8-4-4-4-12, a random (version 4) id.
 std::string NewGuid() {
@@ -41,20 +40,10 @@ std::string Compact(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-// The answer as a JSON object, or none; a document nested beyond reason counts as unreadable.
+// The answer as a JSON object, or none; the shared limits for outside text apply.
 std::optional<nlohmann::ordered_json> ParseObject(const std::string& body) {
-    auto depthLimit = [](int depth, nlohmann::ordered_json::parse_event_t event, nlohmann::ordered_json&) {
-        if ((event == nlohmann::ordered_json::parse_event_t::object_start ||
-             event == nlohmann::ordered_json::parse_event_t::array_start) &&
-            depth >= kMaxAnswerDepth)
-            throw std::length_error("nested too deep");
-        return true;
-    };
-    try {
-        auto document = nlohmann::ordered_json::parse(body, depthLimit);
-        if (document.is_object()) return document;
-    } catch (const std::exception&) {
-    }
+    auto document = Platform::Json::TryParse<nlohmann::ordered_json>(body);
+    if (document && document->is_object()) return document;
     return std::nullopt;
 }
 
@@ -117,10 +106,19 @@ std::string ElasticSearchAdaptor::Prefix() const {
 }
 
 void ElasticSearchAdaptor::CreateIndices(std::vector<Document> documents, ResponseCallback callback) {
+    std::vector<std::string> uids;
+    uids.reserve(documents.size());
+    for (std::size_t i = 0; i < documents.size(); ++i) uids.push_back(NewGuid());
+    CreateIndices(std::move(documents), std::move(uids), std::move(callback));
+}
+
+void ElasticSearchAdaptor::CreateIndices(std::vector<Document> documents, std::vector<std::string> uids,
+                                         ResponseCallback callback) {
+    if (uids.size() != documents.size())
+        throw Exceptions::ArgumentException("CreateIndices needs one document id per document");
     ServerCallInfo call;
     call.Callback = callback ? std::move(callback) : ResponseCallback([](Response) {});
-    call.Uids.reserve(documents.size());
-    for (std::size_t i = 0; i < documents.size(); ++i) call.Uids.push_back(NewGuid());
+    call.Uids = std::move(uids);
     call.DataList = std::move(documents);
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(call));

@@ -1,7 +1,7 @@
 #pragma once
 // Sends documents to a search server's bulk interface ("<end point>/_bulk"), one request at a
 // time in the order they were handed over. Each document goes into the daily index
-// "<prefix>-yyyy.MM.dd" (UTC, taken per document) under a fresh random id.
+// "<prefix>-yyyy.MM.dd" (UTC, taken per document) under the caller's id or a fresh random one.
 // Threads: SetOption and CreateIndices may be called from any thread. The adaptor's own sender
 // thread builds and posts each request, waits for its answer and runs the request's callback;
 // so every callback runs on the sender thread, one at a time. Destroying the adaptor stops that
@@ -48,6 +48,9 @@ public:
     void SetOption(std::string_view key, std::string_view value) override;
     // Queues the documents and returns; a missing callback becomes one that does nothing.
     void CreateIndices(std::vector<Document> documents, ResponseCallback callback) override;
+    // Raises ArgumentException unless there is one id per document.
+    void CreateIndices(std::vector<Document> documents, std::vector<std::string> uids,
+                       ResponseCallback callback) override;
 
     std::string Prefix() const;
 

@@ -1,6 +1,7 @@
 #include "framework/analytics/RemoteLogger.h"
 
 #include "framework/analytics/ElasticSearchAdaptor.h"
+#include "framework/core/Guid.h"
 #include "framework/cryptography/Base64.h"
 #include "framework/cryptography/EncryptUtils.h"
 #include "framework/exceptions/Exceptions.h"
@@ -34,6 +35,31 @@ std::vector<std::uint8_t> ChooseKey(const std::optional<std::vector<std::uint8_t
         throw Exceptions::InvalidOperationException(std::string("The setting ") + RemoteLogger::KEY_SETTING +
                                                     " is not the Base64 of 32 bytes.");
     return *key;
+}
+
+constexpr std::string_view kLayout2 = "v2:";
+
+// Worth another try: the server was not reached, did not answer in time, failed itself or asked
+// to slow down. Every other refusal would be refused again.
+bool MaySucceedLater(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const SearchServerError& failure) {
+        if (failure.Kind() != Platform::Net::HttpResultKind::Success) return true;
+        return failure.Status() >= 500 || failure.Status() == 429;
+    } catch (...) {
+    }
+    return false;
+}
+
+std::string Reason(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& failure) {
+        return failure.what();
+    } catch (...) {
+    }
+    return "unknown error";
 }
 
 // Clears the flag however the scope is left.
@@ -103,7 +129,7 @@ void RemoteLogger::Log(const Record& record) {
     if (!running_)
         Platform::Log::Error("Tried to call Log(), but RemoteLogger is not running. Be sure to call Start() first.");
     try {
-        std::string line = Seal(record);
+        std::string line = Seal({Core::NewGuidText(), record});
         std::lock_guard lock(fileLock_);
         files_.Append({line});
     } catch (const std::exception& error) {
@@ -111,22 +137,35 @@ void RemoteLogger::Log(const Record& record) {
     }
 }
 
-std::string RemoteLogger::Seal(const Record& record) const {
-    const std::string json = nlohmann::json(record).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+std::string RemoteLogger::Seal(const Entry& entry) const {
+    nlohmann::ordered_json sealed;
+    sealed["uid"] = entry.Uid;
+    sealed["record"] = nlohmann::json(entry.Doc);
+    const std::string json = sealed.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(json.data());
-    return Cryptography::Base64::Encode(EncryptUtils::EncryptAES({bytes, json.size()}, key_));
+    return std::string(kLayout2) + Cryptography::Base64::Encode(EncryptUtils::EncryptAES({bytes, json.size()}, key_));
 }
 
-std::optional<RemoteLogger::Record> RemoteLogger::Open(const std::string& line, std::string& error) const {
+std::optional<RemoteLogger::Entry> RemoteLogger::Open(const std::string& line, std::string& error) const {
     try {
-        auto sealed = Cryptography::Base64::Decode(line);
+        const bool layout2 = std::string_view(line).starts_with(kLayout2);
+        auto sealed = Cryptography::Base64::Decode(layout2 ? line.substr(kLayout2.size()) : line);
         if (!sealed) {
             error = "the line is not Base64 text";
             return std::nullopt;
         }
         const auto plain = EncryptUtils::DecryptAES(*sealed, key_);
-        const std::string json(plain.begin(), plain.end());
-        return Json::Parse(json).get<Record>();
+        const auto document = Json::Parse(std::string(plain.begin(), plain.end()));
+        // A line of the older layout holds the bare record and gets its id now.
+        if (!layout2) return Entry{Core::NewGuidText(), document.get<Record>()};
+        const auto uid = document.find("uid");
+        const auto record = document.find("record");
+        if (!document.is_object() || uid == document.end() || !uid->is_string() ||
+            uid->get_ref<const std::string&>().empty() || record == document.end()) {
+            error = "the record has no document id";
+            return std::nullopt;
+        }
+        return Entry{uid->get<std::string>(), record->get<Record>()};
     } catch (const std::exception& failure) {
         error = failure.what();
         return std::nullopt;
@@ -146,49 +185,71 @@ void RemoteLogger::Flush() {
         lines = files_.ReadInTransit();
     }
 
-    std::vector<Record> batch;
-    for (const auto& line : lines) {
+    // One request carries at most MAX_BATCH_RECORDS; the rest stays in transit for the next flush.
+    const auto split = lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), MAX_BATCH_RECORDS));
+    std::vector<std::string> unsent(split, lines.end());
+    std::vector<Entry> batch;
+    for (auto line = lines.begin(); line != split; ++line) {
         std::string error;
-        if (auto record = Open(line, error))
-            batch.push_back(std::move(*record));
+        if (auto entry = Open(*line, error))
+            batch.push_back(std::move(*entry));
         else
             Platform::Log::Error("Bad data deserialized from remote logging: " + error);
     }
     if (batch.empty()) {
         std::lock_guard lock(fileLock_);
-        files_.DropInTransit();
+        files_.KeepInTransit(unsent);
         return;
     }
 
-    sender_->CreateIndices(batch, [this, batch](SearchServer::Response response) {
-        OnBatchAnswered(batch, response);
-    });
+    std::vector<SearchServer::Document> documents;
+    std::vector<std::string> uids;
+    documents.reserve(batch.size());
+    uids.reserve(batch.size());
+    for (const auto& entry : batch) {
+        documents.push_back(entry.Doc);
+        uids.push_back(entry.Uid);
+    }
+    sender_->CreateIndices(std::move(documents), std::move(uids),
+                           [this, batch, unsent](SearchServer::Response response) {
+                               OnBatchAnswered(batch, unsent, response);
+                           });
     batchInFlight_ = true;
 }
 
-void RemoteLogger::OnBatchAnswered(const std::vector<Record>& batch, const SearchServer::Response& response) {
+void RemoteLogger::OnBatchAnswered(const std::vector<Entry>& batch, const std::vector<std::string>& unsent,
+                                   const SearchServer::Response& response) {
     std::lock_guard monitor(flushMonitor_);
     ClearOnExit clear{batchInFlight_};
     if (!response.ErrorOccured()) {
         std::lock_guard lock(fileLock_);
-        files_.DropInTransit();
+        files_.KeepInTransit(unsent);
         return;
     }
 
-    std::string reason = "unknown error";
-    try {
-        std::rethrow_exception(response.Exception);
-    } catch (const std::exception& error) {
-        reason = error.what();
-    } catch (...) {
-    }
-    Platform::Log::Warning("Remote log batch of " + std::to_string(batch.size()) +
-                           " records not accepted, kept for the next flush: " + reason);
+    const std::string reason = Reason(response.Exception);
     std::vector<std::string> lines;
     lines.reserve(batch.size());
-    for (const auto& record : batch) lines.push_back(Seal(record));
-    std::lock_guard lock(fileLock_);
-    files_.ReturnInTransit(lines);
+    for (const auto& entry : batch) lines.push_back(Seal(entry));
+    if (MaySucceedLater(response.Exception)) {
+        Platform::Log::Warning("Remote log batch of " + std::to_string(batch.size()) +
+                               " records not accepted, kept for the next flush: " + reason);
+        std::vector<std::string> back = unsent;
+        back.insert(back.end(), lines.begin(), lines.end());
+        std::lock_guard lock(fileLock_);
+        files_.ReturnInTransit(back);
+        return;
+    }
+
+    std::size_t dropped = 0;
+    {
+        std::lock_guard lock(fileLock_);
+        dropped = files_.SetAside(lines, SET_ASIDE_MAX_BYTES);
+        files_.KeepInTransit(unsent);
+    }
+    Platform::Log::Error("Remote log batch of " + std::to_string(batch.size()) + " records refused, set aside in " +
+                         RemoteLogFiles::SET_ASIDE + " (" + std::to_string(dropped) +
+                         " set-aside records dropped to keep it small): " + reason);
 }
 
 } // namespace Ostrel::Analytics

@@ -1,10 +1,14 @@
 #pragma once
 // Ships log records to a search server in batches. Each record is kept sealed (EncryptUtils
 // envelope, Base64, one line) in the app data folder until the server has accepted it; a
-// background thread flushes the pending records every SendIntervalSecs, the first time at once.
-// A batch the server did not accept (no answer, an error status) goes back, sealed afresh, to
-// the end of the pending records; a batch whose answer never came (crash, shutdown) is sent
-// again first at the next flush.
+// background thread flushes the pending records every SendIntervalSecs, the first time at once,
+// at most MAX_BATCH_RECORDS in one request. Each record gets its document id when it is logged
+// and keeps it through every try, so a batch sent again cannot be stored twice.
+// A batch that may succeed later (no answer, a time-out, a 5xx or 429 status) goes back, sealed
+// afresh, to the end of the pending records; a batch the server refused for good (any other
+// error status) is set aside in "data4x.txt" (at most SET_ASIDE_MAX_BYTES, oldest dropped) so
+// that it cannot block the records behind it. A batch whose answer never came (crash, shutdown)
+// is sent again first at the next flush.
 //
 // The logging key: InitOptions::EncryptionKey, else the setting KEY_SETTING (an environment
 // variable holding the Base64 of 32 bytes); with neither, construction fails. Neither keys nor
@@ -44,6 +48,8 @@ public:
     using Record = SearchServer::Document;
 
     static constexpr const char* KEY_SETTING = "KESTRO_REMOTE_LOG_KEY";
+    static constexpr std::size_t MAX_BATCH_RECORDS = 500;
+    static constexpr std::size_t SET_ASIDE_MAX_BYTES = 1024 * 1024;
 
     // Raises ArgumentException for a key that is not 32 bytes long and InvalidOperationException
     // when no key is given and the setting holds none. Records stay in Platform::AppData::Path().
@@ -59,10 +65,17 @@ public:
     void Flush();
 
 private:
+    // A record with the document id it travels under.
+    struct Entry {
+        std::string Uid;
+        Record Doc;
+    };
+
     void Run();
-    void OnBatchAnswered(const std::vector<Record>& batch, const SearchServer::Response& response);
-    std::string Seal(const Record& record) const;
-    std::optional<Record> Open(const std::string& line, std::string& error) const;
+    void OnBatchAnswered(const std::vector<Entry>& batch, const std::vector<std::string>& unsent,
+                         const SearchServer::Response& response);
+    std::string Seal(const Entry& entry) const;
+    std::optional<Entry> Open(const std::string& line, std::string& error) const;
 
     const InitOptions options_;
     const std::vector<std::uint8_t> key_;

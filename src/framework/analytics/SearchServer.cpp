@@ -23,4 +23,9 @@ void SearchServer::CreateIndices(std::vector<Document>, ResponseCallback) {
         "Do not use SearchServer class directly. Obtain instance with SearchServer.Create().");
 }
 
+void SearchServer::CreateIndices(std::vector<Document>, std::vector<std::string>, ResponseCallback) {
+    throw Exceptions::InvalidOperationException(
+        "Do not use SearchServer class directly. Obtain instance with SearchServer.Create().");
+}
+
 } // namespace Ostrel::Analytics

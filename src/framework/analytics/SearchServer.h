@@ -60,6 +60,10 @@ public:
     virtual void SetOption(std::string_view key, std::string_view value);
     // Raises InvalidOperationException here: only the senders of Create store documents.
     virtual void CreateIndices(std::vector<Document> documents, ResponseCallback callback);
+    // The same with the caller's document ids, one per document, so that sending a batch again
+    // cannot store a document twice: the server refuses to create an id it already holds.
+    virtual void CreateIndices(std::vector<Document> documents, std::vector<std::string> uids,
+                               ResponseCallback callback);
 };
 
 } // namespace Ostrel::Analytics

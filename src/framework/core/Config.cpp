@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/core/AppInfo.h"
+#include "platform/json/OutsideJson.h"
 #include "framework/exceptions/Exceptions.h"
 
 namespace Ostrel::Core {
@@ -88,13 +89,11 @@ private:
 const PlatformConfig& Config::Platform() const { return AppInfo::IsAmazonPlatform() ? Amazon : Android; }
 
 Config Config::FromJsonText(std::string_view text) {
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // The parser's own message quotes the text around the fault, which may hold a key.
-        throw InvalidDataException("OstrelConfig is not valid JSON (fault at byte " + std::to_string(e.byte) + ")");
-    }
+    // The fault never quotes the text, which may hold a key.
+    std::string fault;
+    auto parsed = Platform::Json::TryParse<Json>(text, &fault);
+    if (!parsed) throw InvalidDataException("OstrelConfig is not valid JSON (" + fault + ")");
+    Json root = std::move(*parsed);
     if (!root.is_object()) throw InvalidDataException("OstrelConfig must be a JSON object");
 
     Config c;

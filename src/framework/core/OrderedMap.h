@@ -1,9 +1,12 @@
 #pragma once
-// A map that enumerates its pairs in the order their keys were first added, as the query
-// builder and the JSON flattener need. Lookups are linear: these maps hold a handful of pairs
-// (query items, the members of a deep link), where a scan beats a second index.
+// A map with text keys that enumerates its pairs in the order their keys were first added, as
+// the query builder and the JSON flattener need. A hash index beside the pairs keeps lookups
+// constant, so filling the map from a long query or a wide document stays linear.
 #include <algorithm>
 #include <cstddef>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -26,49 +29,66 @@ public:
     const_iterator end() const { return pairs_.end(); }
 
     template <class K>
-    bool Contains(const K& key) const { return Find(key) != nullptr; }
+    bool Contains(const K& key) const { return index_.find(key) != index_.end(); }
 
     // The value under the key, or null.
     template <class K>
-    const Value* Find(const K& key) const { return FindIn(pairs_, key); }
+    const Value* Find(const K& key) const {
+        auto it = index_.find(key);
+        return it == index_.end() ? nullptr : &pairs_[it->second].second;
+    }
     template <class K>
-    Value* Find(const K& key) { return FindIn(pairs_, key); }
+    Value* Find(const K& key) {
+        auto it = index_.find(key);
+        return it == index_.end() ? nullptr : &pairs_[it->second].second;
+    }
 
     // Replaces the value of an existing key in place, or appends a new pair.
     Value& Set(Key key, Value value) {
         if (Value* existing = Find(key)) return *existing = std::move(value);
-        return pairs_.emplace_back(std::move(key), std::move(value)).second;
+        return Append(std::move(key), std::move(value));
     }
 
     // Appends a pair for a new key; returns false (and changes nothing) when the key exists.
     bool Add(Key key, Value value) {
         if (Contains(key)) return false;
-        pairs_.emplace_back(std::move(key), std::move(value));
+        Append(std::move(key), std::move(value));
         return true;
     }
 
     // Returns whether a pair was removed.
     template <class K>
     bool Remove(const K& key) {
-        auto it = std::find_if(pairs_.begin(), pairs_.end(), [&](const Pair& p) { return p.first == key; });
-        if (it == pairs_.end()) return false;
-        pairs_.erase(it);
+        auto it = index_.find(key);
+        if (it == index_.end()) return false;
+        const std::size_t position = it->second;
+        index_.erase(it);
+        pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(position));
+        for (auto& [indexedKey, at] : index_)
+            if (at > position) --at;
         return true;
     }
 
-    void Clear() { pairs_.clear(); }
+    void Clear() {
+        pairs_.clear();
+        index_.clear();
+    }
 
-    friend bool operator==(const OrderedMap&, const OrderedMap&) = default;
+    friend bool operator==(const OrderedMap& a, const OrderedMap& b) { return a.pairs_ == b.pairs_; }
 
 private:
-    template <class Pairs, class K>
-    static auto FindIn(Pairs& pairs, const K& key) -> decltype(&pairs.front().second) {
-        for (auto& pair : pairs)
-            if (pair.first == key) return &pair.second;
-        return nullptr;
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+
+    Value& Append(Key key, Value value) {
+        index_.emplace(key, pairs_.size());
+        return pairs_.emplace_back(std::move(key), std::move(value)).second;
     }
 
     std::vector<Pair> pairs_;
+    std::unordered_map<Key, std::size_t, TextHash, std::equal_to<>> index_;
 };
 
 } // namespace Ostrel::Core

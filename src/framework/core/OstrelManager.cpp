@@ -8,6 +8,7 @@
 #include "framework/exceptions/Exceptions.h"
 #include "framework/logging/OstrelLogger.h"
 #include "platform/engine/GameObject.h"
+#include "platform/json/OutsideJson.h"
 #include "platform/log/Log.h"
 #include "platform/sdk/CrashReporting.h"
 
@@ -120,7 +121,10 @@ void OstrelManager::UnregisterNativeToEngineCommandHandler(std::string_view name
 
 void OstrelManager::NativeToEngineExecute(std::string_view command) {
     try {
-        nlohmann::json parsed = nlohmann::json::parse(command);
+        std::string fault;
+        auto document = Platform::Json::TryParse(command, &fault);
+        if (!document) throw Exceptions::InvalidDataException("native command is not valid JSON (" + fault + ")");
+        const nlohmann::json& parsed = *document;
         if (!parsed.is_object()) throw Exceptions::InvalidDataException("native command is not a JSON object");
         auto cmd = parsed.find("cmd");
         if (cmd == parsed.end() || !cmd->is_string())

@@ -45,11 +45,9 @@ std::unique_ptr<CustomerServiceProvider> CustomerServiceProvider::Create(const C
         for (const auto& [entryKey, typeName] : registry)
             if (entryKey == key) return Make(typeName, config, options);
     }
-    if (registry.empty())
-        throw Exceptions::NotSupportedException("Failed to detect customer service adaptor.");
     for (const auto& entry : registry)
         if (Types().contains(entry.second)) return Make(entry.second, config, options);
-    return Make(registry.front().second, config, options);
+    throw Exceptions::NotImplementedException("Failed to detect customer service adaptor.");
 }
 
 CustomerServiceProvider::TypeRegistration::TypeRegistration(std::string fullTypeName, Factory factory)

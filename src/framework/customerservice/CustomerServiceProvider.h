@@ -23,8 +23,9 @@ public:
     // Lower-case provider key and the full name of the type that serves it, in registry order.
     static const std::vector<std::pair<std::string, std::string>>& Registry();
 
-    // Fails with NotSupportedException "Failed to detect customer service adaptor." when the
-    // registry is empty, and with InvalidOperationException when the chosen type does not exist.
+    // A provider key whose type does not exist fails with InvalidOperationException; without a
+    // matching key, the first registered type that exists is made, and when none exists Create
+    // fails with NotImplementedException "Failed to detect customer service adaptor.".
     static std::unique_ptr<CustomerServiceProvider> Create(const Core::Config& config, std::string_view provider,
                                                            const InitOptions& options);
 

@@ -35,7 +35,7 @@ public:
     using OstrelException::OstrelException;
 };
 
-// A feature that no part of this build provides (no adaptor found for a request).
+// An operation that no part of the build implements (no adaptor found for it).
 class NotImplementedException : public OstrelException {
 public:
     using OstrelException::OstrelException;
@@ -43,6 +43,12 @@ public:
 
 // A value of another type than the one the operation needs (wrong options object).
 class InvalidCastException : public OstrelException {
+public:
+    using OstrelException::OstrelException;
+};
+
+// The program may not go on as written (an expired reminder to fix code).
+class InvalidProgramException : public OstrelException {
 public:
     using OstrelException::OstrelException;
 };

@@ -70,7 +70,7 @@ template <class T>
 bool IsAbsent(const T& value) {
     if constexpr (IsOptional<T>::value || IsSharedPtr<T>::value)
         return !value;
-    else if constexpr (std::is_same_v<T, Document>)
+    else if constexpr (std::is_same_v<T, Document> || std::is_same_v<T, OrderedDocument>)
         return value.is_null();
     else
         return false;
@@ -103,6 +103,8 @@ OrderedDocument Encode(const T& value) {
         return value;
     } else if constexpr (std::is_same_v<T, Document>) {
         return OrderedDocument(value);
+    } else if constexpr (std::is_same_v<T, OrderedDocument>) {
+        return value;
     } else if constexpr (Detail::IsOptional<T>::value || Detail::IsSharedPtr<T>::value) {
         return value ? Encode(*value) : OrderedDocument(nullptr);
     } else if constexpr (Detail::IsVector<T>::value) {
@@ -151,6 +153,8 @@ void Decode(const Document& in, T& out, const Detail::Path& path) {
         out = std::move(item);
     } else if constexpr (std::is_same_v<T, Document>) {
         out = in;
+    } else if constexpr (std::is_same_v<T, OrderedDocument>) {
+        out = OrderedDocument(in);
     } else if constexpr (std::is_same_v<T, bool>) {
         if (!in.is_boolean()) Detail::Fail(path, "true or false", in);
         out = in.get<bool>();

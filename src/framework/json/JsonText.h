@@ -1,6 +1,7 @@
 #pragma once
 // JSON text in and out for records and the other values of Codec.h.
 #include "framework/json/Codec.h"
+#include "platform/json/OutsideJson.h"
 
 #include <optional>
 #include <string>
@@ -14,9 +15,9 @@ std::string Write(const T& value) {
     return Encode(value).dump(-1, ' ', false, OrderedDocument::error_handler_t::replace);
 }
 
-// Parses a document; raises JsonError for text that is not JSON or nests deeper than
-// kMaxDepth.
-inline constexpr int kMaxDepth = 256;
+// Parses a document; raises JsonError, and only JsonError, for text that is not JSON or that the
+// limits for outside JSON refuse (Platform::Json::TryParse).
+inline constexpr int kMaxDepth = Platform::Json::kMaxDepth;
 Document Parse(std::string_view text);
 
 template <class T>

@@ -16,7 +16,9 @@ public:
 
     // Leaves under their paths in document order: {"a":{"b":1,"c":[true,"x"]}} gives a.b = 1,
     // a.c.0 = true, a.c.1 = "x"; empty objects and arrays add nothing; a bare value sits under "".
-    // Text that is not JSON raises the JSON reader's error (nlohmann::json::parse_error).
+    // Text that is not JSON, or that the limits for outside JSON refuse (too deep, a NUL byte, a
+    // number beyond a double), raises the JSON reader's error (nlohmann::json::parse_error) and
+    // only that, with no part of the text in its message.
     static FlatMap DeserializeAndFlatten(std::string_view json);
 
     // {"name":"text",...} in map order, every member a JSON-escaped text. A member's name is the

@@ -11,10 +11,11 @@ UriQueryBuilder::UriQueryBuilder(std::shared_ptr<QueryMap> items)
     : queryItems(items ? std::move(items) : std::make_shared<QueryMap>()) {}
 
 UriQueryBuilder::UriQueryBuilder(std::string_view address) : UriQueryBuilder() {
+    // The fragment ends the part of the address that can hold the query, "?" and all.
+    address = address.substr(0, address.find('#'));
     auto start = address.find('?');
     if (start == std::string_view::npos) return;
     std::string_view query = address.substr(start + 1);
-    query = query.substr(0, query.find('#'));
     while (true) {
         auto end = query.find('&');
         std::string_view piece = query.substr(0, end);

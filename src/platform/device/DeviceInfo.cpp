@@ -7,6 +7,8 @@
 #include <iterator>
 #include <mutex>
 #include <nlohmann/json.hpp>
+
+#include "platform/json/OutsideJson.h"
 #include <optional>
 #include <sys/utsname.h>
 #include <system_error>
@@ -98,11 +100,12 @@ void ReadCount(const nlohmann::json& object, const char* member, int& out, const
 
 DeviceInfo FromJson(std::string_view text, const std::string& source) {
     DeviceInfo info = DeviceInfo::Defaults();
-    auto json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    auto parsed = Json::TryParse(text);
+    if (!parsed || !parsed->is_object()) {
         Log::Warning("device info: " + source + " is not a JSON object; using the defaults");
         return info;
     }
+    const nlohmann::json& json = *parsed;
     ReadText(json, "packageName", info.packageName, source);
     ReadText(json, "versionName", info.versionName, source);
     ReadCount(json, "versionCode", info.versionCode, source);

@@ -174,6 +174,8 @@ std::unique_ptr<Transfer> CurlHttpClient::Impl::Prepare(Job job, std::string& pr
                          static_cast<long>(std::max<std::chrono::milliseconds::rep>(
                              1, request.timeout->count())));
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    // Large replies (game lists, navigation) shrink about tenfold; libcurl decodes them.
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip");
     if (request.verb == HttpVerb::Post) {
         curl_easy_setopt(e, CURLOPT_POST, 1L);
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,

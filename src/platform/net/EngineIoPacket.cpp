@@ -1,6 +1,8 @@
 #include "platform/net/EngineIoPacket.h"
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
+
+#include "platform/json/OutsideJson.h"
 
 namespace Platform::Net {
 
@@ -25,21 +27,32 @@ std::optional<std::int64_t> PositiveWhole(const nlohmann::json& object, const ch
     return value;
 }
 
+// Any number, held within the bounds; compared as a double so that no value can overflow.
+std::optional<std::chrono::milliseconds> HeartbeatTime(const nlohmann::json& object, const char* name,
+                                                       const EngineIoPingBounds& bounds) {
+    auto it = object.find(name);
+    if (it == object.end() || !it->is_number()) return std::nullopt;
+    const double value = it->get<double>();
+    const auto min = static_cast<double>(bounds.Min.count()), max = static_cast<double>(bounds.Max.count());
+    return std::chrono::milliseconds(static_cast<std::int64_t>(std::clamp(value, min, max)));
+}
+
 } // namespace
 
-std::optional<EngineIoOpen> DecodeEngineIoOpen(std::string_view data) {
-    auto json = nlohmann::json::parse(data, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return std::nullopt;
+std::optional<EngineIoOpen> DecodeEngineIoOpen(std::string_view data, EngineIoPingBounds bounds) {
+    auto parsed = Json::TryParse(data);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    const nlohmann::json& json = *parsed;
     auto sid = json.find("sid");
     if (sid == json.end() || !sid->is_string() || sid->get_ref<const std::string&>().empty())
         return std::nullopt;
-    auto interval = PositiveWhole(json, "pingInterval");
-    auto timeout = PositiveWhole(json, "pingTimeout");
+    auto interval = HeartbeatTime(json, "pingInterval", bounds);
+    auto timeout = HeartbeatTime(json, "pingTimeout", bounds);
     if (!interval || !timeout) return std::nullopt;
     EngineIoOpen open;
     open.Sid = sid->get<std::string>();
-    open.PingInterval = std::chrono::milliseconds(*interval);
-    open.PingTimeout = std::chrono::milliseconds(*timeout);
+    open.PingInterval = *interval;
+    open.PingTimeout = *timeout;
     open.MaxPayload = PositiveWhole(json, "maxPayload");
     return open;
 }

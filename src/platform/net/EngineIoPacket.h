@@ -33,8 +33,16 @@ std::string EncodeEngineIoPacket(const EngineIoPacket& packet);
 // Empty when the frame is empty or does not start with a known type digit.
 std::optional<EngineIoPacket> DecodeEngineIoPacket(std::string_view frame);
 
-// Empty unless the data is a JSON object with a non-empty "sid" and positive whole-number
-// "pingInterval" and "pingTimeout"; "maxPayload" is kept when it is a positive whole number.
-std::optional<EngineIoOpen> DecodeEngineIoOpen(std::string_view data);
+// The range the server's heartbeat times are held to before they reach a timer: a huge value
+// would overflow the clock's counter, a tiny one would turn the heartbeat into a busy loop.
+struct EngineIoPingBounds {
+    std::chrono::milliseconds Min{1000};
+    std::chrono::milliseconds Max{10 * 60 * 1000};
+};
+
+// Empty unless the data is a JSON object with a non-empty "sid" and numbers for "pingInterval"
+// and "pingTimeout", which are held within the bounds; "maxPayload" is kept when it is a
+// positive whole number.
+std::optional<EngineIoOpen> DecodeEngineIoOpen(std::string_view data, EngineIoPingBounds bounds = {});
 
 } // namespace Platform::Net

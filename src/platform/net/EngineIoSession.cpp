@@ -8,10 +8,11 @@
 namespace Platform::Net {
 
 struct EngineIoSession::Impl {
-    Impl(boost::asio::io_context& io, SocketIoProtocol protocol, Callbacks callbacks)
-        : protocol(protocol), callbacks(std::move(callbacks)), heartbeat(io), pongWait(io) {}
+    Impl(boost::asio::io_context& io, SocketIoProtocol protocol, Callbacks callbacks, EngineIoPingBounds pingBounds)
+        : protocol(protocol), pingBounds(pingBounds), callbacks(std::move(callbacks)), heartbeat(io), pongWait(io) {}
 
     SocketIoProtocol protocol;
+    EngineIoPingBounds pingBounds;
     Callbacks callbacks;
     std::shared_ptr<WebSocket> socket;
     boost::asio::steady_timer heartbeat; // version 4: ping deadline; version 3: next ping
@@ -32,9 +33,10 @@ void SendPacket(WebSocket& socket, EngineIoPacketType type, const std::string& d
 } // namespace
 
 std::shared_ptr<EngineIoSession> EngineIoSession::Create(boost::asio::io_context& io, WebSocket::Settings settings,
-                                                         SocketIoProtocol protocol, Callbacks callbacks) {
+                                                         SocketIoProtocol protocol, Callbacks callbacks,
+                                                         EngineIoPingBounds pingBounds) {
     std::shared_ptr<EngineIoSession> session(
-        new EngineIoSession(std::make_unique<Impl>(io, protocol, std::move(callbacks))));
+        new EngineIoSession(std::make_unique<Impl>(io, protocol, std::move(callbacks), pingBounds)));
     std::weak_ptr<EngineIoSession> weak = session;
 
     // The socket's callbacks hold the session weakly so that dropping the session ends both.
@@ -102,7 +104,7 @@ void EngineIoSession::OnFrame(std::string&& frame) {
             Log::Warning("socket.io: ignored a packet that came before the open packet");
             return;
         }
-        auto open = DecodeEngineIoOpen(packet->Data);
+        auto open = DecodeEngineIoOpen(packet->Data, impl_->pingBounds);
         if (!open) return End("parse error", "malformed open packet");
         impl_->open = *open;
         impl_->opened = true;

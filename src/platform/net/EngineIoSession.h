@@ -25,7 +25,8 @@ public:
     };
 
     static std::shared_ptr<EngineIoSession> Create(boost::asio::io_context& io, WebSocket::Settings settings,
-                                                   SocketIoProtocol protocol, Callbacks callbacks);
+                                                   SocketIoProtocol protocol, Callbacks callbacks,
+                                                   EngineIoPingBounds pingBounds = {});
     ~EngineIoSession();
 
     void Open();

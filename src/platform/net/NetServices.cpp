@@ -7,6 +7,7 @@ namespace {
 std::mutex g_mutex;
 std::shared_ptr<HttpClient> g_client;
 std::shared_ptr<ThreadPool> g_pool;
+std::string g_caFile;
 } // namespace
 
 std::shared_ptr<HttpClient> SharedHttpClient() {
@@ -17,6 +18,16 @@ std::shared_ptr<HttpClient> SharedHttpClient() {
 void SetSharedHttpClient(std::shared_ptr<HttpClient> client) {
     std::lock_guard lock(g_mutex);
     g_client = std::move(client);
+}
+
+std::string TrustedCaFile() {
+    std::lock_guard lock(g_mutex);
+    return g_caFile;
+}
+
+void SetTrustedCaFile(std::string path) {
+    std::lock_guard lock(g_mutex);
+    g_caFile = std::move(path);
 }
 
 std::shared_ptr<ThreadPool> SharedThreadPool() {

@@ -1,6 +1,7 @@
 #include "platform/net/SocketIoClient.h"
 
 #include <atomic>
+#include <future>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -23,6 +24,9 @@ namespace Platform::Net {
 namespace asio = boost::asio;
 
 namespace {
+
+// How long destruction after Close waits for the goodbye to reach the server.
+constexpr std::chrono::seconds kCloseGrace{2};
 
 std::string ControlPacket(SocketIoPacketType type) {
     SocketIoPacket packet;
@@ -53,6 +57,7 @@ struct SocketIoClient::Impl {
     const std::optional<SocketIoEndpoint> endpoint;
     asio::executor_work_guard<asio::io_context::executor_type> work;
     std::thread thread;
+    std::promise<void> finished; // set when the thread has no work left
 
     mutable std::mutex mutex; // guards handlers, sessionId and stopped
     Handlers handlers;
@@ -69,6 +74,7 @@ struct SocketIoClient::Impl {
     unsigned generation = 0; // of the current try; late callbacks of older tries are dropped
     bool active = false;     // a try, a joined connection or a reconnection wait is under way
     bool joined = false;
+    bool everJoined = false; // the first join is the connection, whatever try it took
     int attempts = 0;
     bool reconnectFailedReported = false;
 
@@ -138,7 +144,8 @@ struct SocketIoClient::Impl {
         callbacks.OnClosed = [this, tryId](const std::string& reason, const std::string& detail) {
             if (tryId == generation) OnSessionEnded(reason, detail);
         };
-        session = EngineIoSession::Create(io, std::move(settings), options.Protocol, std::move(callbacks));
+        session = EngineIoSession::Create(io, std::move(settings), options.Protocol, std::move(callbacks),
+                                        options.PingBounds);
         Log::Info("socket.io: connecting to " + endpoint->LogName());
         session->Open();
 
@@ -200,11 +207,11 @@ struct SocketIoClient::Impl {
         connected = true;
         int attempt = attempts;
         attempts = 0;
+        bool first = !everJoined;
+        everJoined = true;
         Log::Info("socket.io: connected to " + endpoint->LogName());
-        if (attempt > 0)
-            Fire(&Handlers::reconnect, "reconnect", attempt);
-        else
-            Fire(&Handlers::connect, "connect");
+        if (first || attempt == 0) Fire(&Handlers::connect, "connect");
+        if (attempt > 0) Fire(&Handlers::reconnect, "reconnect", attempt);
     }
 
     void ServerLeft() {
@@ -229,24 +236,34 @@ struct SocketIoClient::Impl {
         if (wasJoined) Lost("io server disconnect");
         Log::Warning("socket.io: the server refused the connection: " + message);
         Fire(&Handlers::error, "error", "connect error: " + message);
+        // A refusal is final, like attempts that ran out: whoever waits for the outcome hears it.
+        attempts = 0;
+        if (!wasJoined) ReportReconnectFailed();
+    }
+
+    void ReportReconnectFailed() {
+        if (reconnectFailedReported) return;
+        reconnectFailedReported = true;
+        Log::Warning("socket.io: reconnection failed");
+        Fire(&Handlers::reconnectFailed, "reconnect failed");
     }
 
     void OnSessionEnded(const std::string& reason, const std::string& detail) {
         session.reset();
         connectTimer.cancel();
         if (joined) {
-            Lost(reason);
+            Lost(reason, detail);
             Reconnect();
         } else {
             Failed(reason + " (" + detail + ")");
         }
     }
 
-    // A joined connection has ended.
-    void Lost(const std::string& reason) {
+    // A joined connection has ended; the detail (why the transport ended) goes to the log only.
+    void Lost(const std::string& reason, const std::string& detail = {}) {
         joined = false;
         connected = false;
-        Log::Info("socket.io: disconnected (" + reason + ")");
+        Log::Info("socket.io: disconnected (" + reason + (detail.empty() ? "" : ": " + detail) + ")");
         Fire(&Handlers::disconnect, "disconnect", reason);
     }
 
@@ -266,11 +283,7 @@ struct SocketIoClient::Impl {
         if (options.ReconnectionAttempts >= 0 && attempts >= options.ReconnectionAttempts) {
             active = false;
             attempts = 0;
-            if (!reconnectFailedReported) {
-                reconnectFailedReported = true;
-                Log::Warning("socket.io: reconnection failed");
-                Fire(&Handlers::reconnectFailed, "reconnect failed");
-            }
+            ReportReconnectFailed();
             return;
         }
         auto delay = SocketIoReconnectDelay(attempts, options.ReconnectionDelay, options.ReconnectionDelayMax,
@@ -326,7 +339,10 @@ struct SocketIoClient::Impl {
 
 SocketIoClient::SocketIoClient(std::string url, SocketIoOptions options)
     : impl_(std::make_shared<Impl>(std::move(url), std::move(options))) {
-    impl_->thread = std::thread([impl = impl_] { impl->Run(); });
+    impl_->thread = std::thread([impl = impl_] {
+        impl->Run();
+        impl->finished.set_value();
+    });
 }
 
 SocketIoClient::~SocketIoClient() {
@@ -335,13 +351,18 @@ SocketIoClient::~SocketIoClient() {
         impl_->stopped = true;
         impl_->handlers = {};
     }
-    impl_->closedByUser = true;
+    const bool closing = impl_->closedByUser.exchange(true);
     impl_->work.reset();
-    impl_->io.stop();
-    if (impl_->thread.get_id() == std::this_thread::get_id())
+    if (impl_->thread.get_id() == std::this_thread::get_id()) {
+        impl_->io.stop();
         impl_->thread.detach(); // the thread holds the state until its handler returns
-    else
-        impl_->thread.join();
+        return;
+    }
+    // After Close the leave packet and the closing handshake are still on their way: the thread
+    // runs out of work once they are done, so it gets a short while before it is stopped.
+    if (closing) impl_->finished.get_future().wait_for(kCloseGrace);
+    impl_->io.stop();
+    impl_->thread.join();
 }
 
 void SocketIoClient::Connect() {

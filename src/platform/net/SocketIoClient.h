@@ -8,15 +8,17 @@
 // the caller's. The public methods may be called from any thread, also from inside a handler;
 // they hand their work to the client's thread and return at once.
 //
-// Client events: OnConnect when the namespace is joined on the first try, OnReconnectAttempt(n)
-// before the n-th reconnection try, OnReconnect(n) when that try joined, OnReconnectFailed when
-// the attempts ran out (once per client), OnDisconnect(reason) when a joined connection ends,
-// OnError(message) when a try fails or the server refuses the namespace. Disconnect reasons:
+// Client events: OnConnect when the first try after Connect joins the namespace, and when the
+// namespace is joined for the first time, whatever try it took; OnReconnectAttempt(n) before the n-th reconnection try, OnReconnect(n) when that try joined
+// (after OnConnect when it was the first join); OnReconnectFailed when the attempts ran out or
+// the server refused the namespace before it was joined (once per client; a refusal is not
+// retried); OnDisconnect(reason) when a joined connection ends; OnError(message) when a try fails
+// or the server refuses the namespace. Disconnect reasons:
 // "io server disconnect" and "io client disconnect" (no reconnection follows), "transport close",
 // "transport error", "ping timeout", "parse error" (reconnection follows when enabled).
 //
-// Destruction stops the thread without a closing handshake (call Close first for one) and runs
-// no further handler. Destroying the client from inside its own handler is allowed: the thread
+// Destruction runs no further handler. After Close it waits a short bounded while for the leave
+// packet and the closing handshake to go out; without Close it stops the thread at once. Destroying the client from inside its own handler is allowed: the thread
 // then finishes that handler and ends by itself instead of being joined.
 #include <functional>
 #include <memory>

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/net/EngineIoPacket.h"
+
 namespace Platform::Net {
 
 enum class SocketIoProtocol {
@@ -30,6 +32,9 @@ struct SocketIoOptions {
 
     // Trusted certificates in PEM instead of the system's; meant for tests with their own CA.
     std::string CaFile;
+
+    // The server's heartbeat times are held within these; tests with fast heartbeats lower them.
+    EngineIoPingBounds PingBounds;
 
     // A larger incoming frame closes the connection.
     std::size_t MaxFrameBytes = 1024 * 1024;

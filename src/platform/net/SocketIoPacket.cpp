@@ -1,5 +1,7 @@
 #include "platform/net/SocketIoPacket.h"
 
+#include "platform/json/OutsideJson.h"
+
 namespace Platform::Net {
 
 namespace {
@@ -76,9 +78,9 @@ std::optional<SocketIoPacket> DecodeSocketIoPacket(std::string_view text) {
         if (!packet.AckId) return std::nullopt;
     }
     if (pos < text.size()) {
-        auto json = nlohmann::json::parse(text.substr(pos), nullptr, false);
-        if (json.is_discarded()) return std::nullopt;
-        packet.Data = std::move(json);
+        auto json = Json::TryParse(text.substr(pos));
+        if (!json) return std::nullopt;
+        packet.Data = std::move(*json);
     }
     if (!DataFits(packet)) return std::nullopt;
     return packet;

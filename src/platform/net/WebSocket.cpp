@@ -10,6 +10,8 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
+#include <openssl/ssl.h>
+#include <openssl/x509_vfy.h>
 
 namespace Platform::Net {
 
@@ -109,9 +111,15 @@ private:
         if (ec) return Fail(ec, "connect");
         if constexpr (kSecure) {
             auto& tls = ws_->next_layer();
-            if (!IsAddress(settings_.Host) && !SSL_set_tlsext_host_name(tls.native_handle(), settings_.Host.c_str()))
+            SSL* handle = tls.native_handle();
+            // OpenSSL checks the name itself, so that a mismatch has its own verify result.
+            if (IsAddress(settings_.Host)) {
+                if (!X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(handle), settings_.Host.c_str()))
+                    return Fail(asio::error::invalid_argument, "TLS server address");
+            } else if (!SSL_set_tlsext_host_name(handle, settings_.Host.c_str()) ||
+                       !SSL_set1_host(handle, settings_.Host.c_str())) {
                 return Fail(asio::error::invalid_argument, "TLS server name");
-            tls.set_verify_callback(ssl::host_name_verification(settings_.Host));
+            }
             tls.async_handshake(ssl::stream_base::client,
                                 [self = this->shared_from_this()](auto ec) { self->OnTlsDone(ec); });
         } else {
@@ -121,7 +129,16 @@ private:
 
     void OnTlsDone(boost::system::error_code ec) {
         if (!live_) return;
-        if (ec) return Fail(ec, "TLS handshake");
+        if (ec) {
+            if constexpr (kSecure) {
+                // OpenSSL's error only says that verification failed; its verify result says why.
+                long result = SSL_get_verify_result(ws_->next_layer().native_handle());
+                if (result != X509_V_OK)
+                    return Fail(ec, "TLS handshake", std::string("certificate verify failed: ") +
+                                                         X509_verify_cert_error_string(result));
+            }
+            return Fail(ec, "TLS handshake");
+        }
         // The WebSocket stream keeps its own time limits from here on.
         beast::get_lowest_layer(*ws_).expires_never();
         websocket::stream_base::timeout limits{settings_.HandshakeTimeout, websocket::stream_base::none(), false};
@@ -191,11 +208,12 @@ private:
                          [self = this->shared_from_this()](auto) { self->Drop(); });
     }
 
-    void Fail(boost::system::error_code ec, const char* stage) {
+    void Fail(boost::system::error_code ec, const char* stage, std::string cause = {}) {
         if (!live_) return;
         live_ = false;
         Drop();
-        if (callbacks_.OnClosed) callbacks_.OnClosed(KindOf(ec), std::string(stage) + ": " + ec.message());
+        if (cause.empty()) cause = ec == websocket::error::message_too_big ? "a frame over the size limit" : ec.message();
+        if (callbacks_.OnClosed) callbacks_.OnClosed(KindOf(ec), std::string(stage) + ": " + cause);
     }
 
     void Drop() {

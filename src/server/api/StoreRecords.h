@@ -153,8 +153,8 @@ struct GameService::StoreAPI::PurchaseSuccessConfirmationRequest {
         std::string Sku = "";
 
         virtual ~StoreResponses() = default;
-        // Every member of the record this answer really is.
-        virtual Json::Document ToDocument() const { return Json::Document(Json::Encode(*this)); }
+        // Every member of the record this answer really is, in declaration order.
+        virtual Json::OrderedDocument ToDocument() const { return Json::Encode(*this); }
 
         static constexpr auto Members() {
             using R = StoreResponses;
@@ -169,7 +169,7 @@ struct GameService::StoreAPI::PurchaseSuccessConfirmationRequest {
         std::string PackageName = "";
         std::string Receipt = "";
         std::string Signature = "";
-        Json::Document ToDocument() const override { return Json::Document(Json::Encode(*this)); }
+        Json::OrderedDocument ToDocument() const override { return Json::Encode(*this); }
         static constexpr auto Members() {
             using R = AndroidStoreResponse;
             return std::tuple_cat(StoreResponses::Members(),
@@ -182,7 +182,7 @@ struct GameService::StoreAPI::PurchaseSuccessConfirmationRequest {
     struct AmazonStoreResponse : StoreResponses {
         std::string AmazonUserId = "";
         std::string Token = "";
-        Json::Document ToDocument() const override { return Json::Document(Json::Encode(*this)); }
+        Json::OrderedDocument ToDocument() const override { return Json::Encode(*this); }
         static constexpr auto Members() {
             using R = AmazonStoreResponse;
             return std::tuple_cat(StoreResponses::Members(), std::tuple{Json::Field("AmazonUserId", &R::AmazonUserId),
@@ -196,7 +196,7 @@ struct GameService::StoreAPI::PurchaseSuccessConfirmationRequest {
         std::string Currency = "";
         std::string Quantity = "";
         std::string signed_request = "";
-        Json::Document ToDocument() const override { return Json::Document(Json::Encode(*this)); }
+        Json::OrderedDocument ToDocument() const override { return Json::Encode(*this); }
         static constexpr auto Members() {
             using R = FacebookStoreResponse;
             return std::tuple_cat(StoreResponses::Members(),
@@ -209,7 +209,7 @@ struct GameService::StoreAPI::PurchaseSuccessConfirmationRequest {
     struct IOSStoreResponse : StoreResponses {
         std::string TransData = "";
         int32_t PurchaseCount = 1;
-        Json::Document ToDocument() const override { return Json::Document(Json::Encode(*this)); }
+        Json::OrderedDocument ToDocument() const override { return Json::Encode(*this); }
         static constexpr auto Members() {
             using R = IOSStoreResponse;
             return std::tuple_cat(StoreResponses::Members(), std::tuple{Json::Field("TransData", &R::TransData),
@@ -222,7 +222,7 @@ struct GameService::StoreAPI::PurchaseSuccessConfirmationRequest {
         std::optional<std::string> Store;
         std::optional<std::string> UserId;
         std::optional<std::string> PackageId;
-        Json::Document StoreResponse;
+        Json::OrderedDocument StoreResponse;
         static constexpr auto Members() {
             return std::tuple{Json::Field("Store", &Body::Store), Json::Field("UserId", &Body::UserId),
                               Json::Field("PackageId", &Body::PackageId),
@@ -236,7 +236,7 @@ struct GameService::StoreAPI::PurchaseSuccessConfirmationRequest {
     std::shared_ptr<StoreResponses> StoreResponse;
 
     Body ToBody() const {
-        return Body{Store, UserId, PackageId, StoreResponse ? StoreResponse->ToDocument() : Json::Document()};
+        return Body{Store, UserId, PackageId, StoreResponse ? StoreResponse->ToDocument() : Json::OrderedDocument()};
     }
 };
 

@@ -1,6 +1,6 @@
 #include "server/api/UserAPI.h"
 
-#include "framework/text/CaseInsensitive.h"
+#include "framework/core/AppInfo.h"
 #include "platform/device/DeviceInfo.h"
 
 namespace Ostrel::GameHub {
@@ -16,16 +16,13 @@ API::DeviceInformation ThisDevice() {
     // The server keeps the model text in both places.
     info.DeviceModel = device.model;
     info.Manufacturer = device.model;
-    info.DeviceId.emplace_back(device.deviceId);
+    info.DeviceId.emplace_back(Core::AppInfo::DeviceUniqueIdentifier());
     return info;
 }
 
 } // namespace
 
-std::string API::PlatformName() {
-    return Text::CaseInsensitive::Equals(::Platform::DeviceInfo::Current().manufacturer, "Amazon") ? "amazon"
-                                                                                                    : "android";
-}
+std::string API::PlatformName() { return Core::AppInfo::IsAmazonPlatform() ? "amazon" : "android"; }
 
 API::DeviceInformation::DeviceIdentifier::DeviceIdentifier(std::string id) : Type(PlatformName()), Id(std::move(id)) {}
 

@@ -72,11 +72,16 @@ bool ConnectionHelper::DetermineNewSessionStatus() const {
         Platform::Log::Warning("ConnectionHelper: the stored session end time does not read as a date; starting a new session");
         return true;
     }
-    // Whole seconds on both sides: the difference of two far-apart instants in the clock's own
-    // ticks would not fit its counter.
-    const auto now = std::chrono::floor<std::chrono::seconds>(Owner().UtcNow());
-    const auto then = std::chrono::floor<std::chrono::seconds>(*ended);
-    return (now - then).count() > static_cast<long long>(sessionTimeoutThreshold);
+    // The difference of two far-apart instants in the clock's own ticks would not fit its
+    // counter, so whole seconds decide unless the two are within a second of the threshold;
+    // then the exact difference, which fits, does.
+    const auto now = Owner().UtcNow();
+    const auto threshold = static_cast<long long>(sessionTimeoutThreshold);
+    const long long wholeSeconds = (std::chrono::floor<std::chrono::seconds>(now) -
+                                    std::chrono::floor<std::chrono::seconds>(*ended)).count();
+    if (wholeSeconds > threshold + 1) return true;
+    if (wholeSeconds < threshold - 1) return false;
+    return now - *ended > std::chrono::seconds(threshold);
 }
 
 void ConnectionHelper::SaveLastSessionInformation() {

@@ -8,6 +8,7 @@
 #include "framework/events/BrindelEventType.h"
 #include "framework/events/EventDispatcher.h"
 #include "platform/log/Log.h"
+#include "platform/net/NetServices.h"
 #include "server/socket/SocketIoManagerShared.h"
 
 namespace Morrowgate::KestroCasino {
@@ -54,7 +55,7 @@ void SocketIoManager::Connect(const std::string& serverUrl, const std::string& h
     options.ReconnectionDelay = settings_.ReconnectionDelay;
     options.ReconnectionDelayMax = settings_.ReconnectionDelayMax;
     options.ConnectTimeout = std::chrono::milliseconds(5000);
-    options.CaFile = settings_.CaFile;
+    options.CaFile = settings_.CaFile.empty() ? Platform::Net::TrustedCaFile() : settings_.CaFile;
 
     auto socket = std::make_unique<Socket>();
     socket->flags = std::make_shared<SocketFlags>(++nextSocketId_);

@@ -61,7 +61,7 @@ public:
         std::chrono::milliseconds ReconnectionDelay = Platform::Net::SocketIoOptions{}.ReconnectionDelay;
         std::chrono::milliseconds ReconnectionDelayMax = Platform::Net::SocketIoOptions{}.ReconnectionDelayMax;
         Platform::Net::SocketIoProtocol Protocol = Platform::Net::SocketIoProtocol::EngineIo4;
-        std::string CaFile;
+        std::string CaFile; // empty: the program's trusted authorities (Platform::Net::TrustedCaFile)
     };
 
     SocketIoManager();

@@ -123,8 +123,8 @@ struct SocketIoManager::Handlers::Context {
             Platform::Log::Warning("SocketIoManager: ignored a disconnect message that does not decode.");
             return;
         case SocketDisconnect::PayloadKind::OtherDevice:
-            flags->endedByOtherDevice = true;
-            PostOnMainThread<DifferentDeviceConnectionEvent>();
+            // The server may repeat the notice; the session ends here once.
+            if (!flags->endedByOtherDevice.exchange(true)) PostOnMainThread<DifferentDeviceConnectionEvent>();
             return;
         case SocketDisconnect::PayloadKind::NoSocketId:
         case SocketDisconnect::PayloadKind::OtherReason:

@@ -149,6 +149,8 @@ TEST(ElasticSearchAdaptorTest, AnswersAreReadAsFarAsTheyGo) {
         {"not JSON", Answer(200, "<html>ok</html>"), false, S, 0, false, {}},
         {"JSON but no object", Answer(200, "[1]"), false, S, 0, false, {}},
         {"nested too deep", Answer(200, std::string(100000, '[')), false, S, 0, false, {}},
+        {"number beyond a double", Answer(200, R"({"took":1e999,"items":[]})"), false, S, 0, false, {}},
+        {"NUL inside", Answer(200, std::string(R"({"items":[]})") + '\0' + "x"), false, S, 0, false, {}},
         {"empty 204", Answer(204, ""), false, S, 0, false, {}},
         {"503", Answer(503, R"({"error":"busy"})"), true, S, 503, false, {}},
         {"400", Answer(400, "bad"), true, S, 400, false, {}},
@@ -252,6 +254,19 @@ TEST(ElasticSearchAdaptorTest, CallbackThatThrowsLeavesTheSenderRunning) {
     EXPECT_TRUE(log.Contains(Platform::Log::Level::Error, "boom"));
 }
 
+TEST(ElasticSearchAdaptorTest, CallersIdsTravelAsTheDocumentIds) {
+    auto client = std::make_shared<FakeHttpClient>(FakeHttpClient::Mode::Immediate);
+    client->QueueAnswer(HttpVerb::Post, "/_bulk", 200, R"({"items":[]})");
+    ResponseProbe probe;
+    ElasticSearchAdaptor adaptor("http://search.test", client);
+    EXPECT_THROW(adaptor.CreateIndices({{{"a", 1}}}, {}, probe.Callback()), Ostrel::Exceptions::ArgumentException);
+    adaptor.CreateIndices({{{"a", 1}}, {{"b", 2}}}, {"id-1", "id-2"}, probe.Callback());
+    ASSERT_TRUE(probe.WaitFor(1));
+    const auto body = client->Requests().at(0).body;
+    EXPECT_EQ(Json::parse(body.substr(0, body.find('\n')))["create"]["_id"], "id-1");
+    EXPECT_NE(body.find(R"("_id":"id-2")"), std::string::npos) << body;
+}
+
 TEST(SearchServerTest, BaseClassRefusesToStoreDocuments) {
     SearchServer base;
     base.SetOption("prefix", "x");
@@ -262,6 +277,12 @@ TEST(SearchServerTest, BaseClassRefusesToStoreDocuments) {
                 base.CreateIndex({{"a", 1}}, nullptr);
             else
                 base.CreateIndices({}, nullptr);
+            ADD_FAILURE() << "no error";
+        } catch (const Ostrel::Exceptions::InvalidOperationException& error) {
+            EXPECT_EQ(error.what(), text);
+        }
+        try {
+            base.CreateIndices({}, {}, nullptr);
             ADD_FAILURE() << "no error";
         } catch (const Ostrel::Exceptions::InvalidOperationException& error) {
             EXPECT_EQ(error.what(), text);

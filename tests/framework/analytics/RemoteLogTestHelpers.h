@@ -74,20 +74,54 @@ inline void WriteLines(const std::filesystem::path& file, const std::vector<std:
     std::fclose(out);
 }
 
+// The JSON sealed in one record line of either layout ("v2:" and the envelope of
+// {"uid", "record"}, or the bare envelope of the record).
+inline nlohmann::json OpenLine(const std::string& line, const Bytes& key) {
+    const bool layout2 = line.rfind("v2:", 0) == 0;
+    const auto sealed = Ostrel::Cryptography::Base64::Decode(layout2 ? line.substr(3) : line);
+    if (!sealed) throw std::runtime_error("not Base64");
+    const auto plain = Ostrel::Cryptography::EncryptUtils::DecryptAES(*sealed, key);
+    auto document = nlohmann::json::parse(std::string(plain.begin(), plain.end()));
+    return layout2 ? document : nlohmann::json{{"record", document}};
+}
+
 // The records of a record file, opened with the key; a line that does not open fails the test.
 inline std::vector<nlohmann::json> RecordsOf(const std::filesystem::path& file, const Bytes& key) {
     std::vector<nlohmann::json> records;
     for (const auto& line : LinesOf(file)) {
         try {
-            const auto sealed = Ostrel::Cryptography::Base64::Decode(line);
-            if (!sealed) throw std::runtime_error("not Base64");
-            const auto plain = Ostrel::Cryptography::EncryptUtils::DecryptAES(*sealed, key);
-            records.push_back(nlohmann::json::parse(std::string(plain.begin(), plain.end())));
+            records.push_back(OpenLine(line, key).at("record"));
         } catch (const std::exception& error) {
             ADD_FAILURE() << "unreadable line in " << file << ": " << error.what();
         }
     }
     return records;
+}
+
+// The document ids kept with the records of a record file ("" for a line of the older layout).
+inline std::vector<std::string> UidsOf(const std::filesystem::path& file, const Bytes& key) {
+    std::vector<std::string> uids;
+    for (const auto& line : LinesOf(file)) {
+        try {
+            uids.push_back(OpenLine(line, key).value("uid", ""));
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "unreadable line in " << file << ": " << error.what();
+        }
+    }
+    return uids;
+}
+
+// The document ids of a bulk body's action lines, in order.
+inline std::vector<std::string> BulkIdsOf(const std::string& body) {
+    std::vector<std::string> ids;
+    std::size_t start = 0;
+    for (int index = 0; start < body.size(); ++index) {
+        auto end = body.find('\n', start);
+        if (end == std::string::npos) end = body.size();
+        if (index % 2 == 0) ids.push_back(nlohmann::json::parse(body.substr(start, end - start))["create"]["_id"]);
+        start = end + 1;
+    }
+    return ids;
 }
 
 // The documents of a bulk body: every second line, from the second.

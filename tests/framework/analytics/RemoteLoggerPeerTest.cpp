@@ -176,6 +176,34 @@ TEST_F(RemoteLoggerPeerTest, RefusedBatchIsSentAgainAtTheNextFlush) {
     }
 }
 
+// A refusal for good (the batch is malformed or too large) must not block the records behind it.
+TEST_F(RemoteLoggerPeerTest, BatchRefusedForGoodIsSetAsideAndShippingGoesOn) {
+    for (int status : {400, 413}) {
+        SCOPED_TRACE(status);
+        admin_->Reset();
+        fs::remove(folder_.Path() / "data4x.txt");
+        admin_->Route("POST", "/_bulk", SimulatorAnswer::Json({{"error", "refused"}}, status));
+        admin_->Route("POST", "/_bulk", SimulatorAnswer::Json({{"items", Json::array()}}));
+        client_ = std::make_shared<Platform::Net::CurlHttpClient>();
+        auto& logger = MakeLogger();
+        logger.Log(kA.get<RemoteLogger::Record>());
+        logger.Log(kB.get<RemoteLogger::Record>());
+        logger.Flush();
+        ASSERT_TRUE(WaitForAnswered(1));
+        EXPECT_FALSE(fs::exists(Pending()));
+        EXPECT_EQ(RecordsOf(folder_.Path() / "data4x.txt", key_), (std::vector<Json>{kA, kB}));
+
+        logger.Log(kC.get<RemoteLogger::Record>());
+        logger.Flush();
+        ASSERT_TRUE(WaitForAnswered(2));
+        auto requests = BulkRequests();
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(DocumentsOf(requests[1].body), (std::vector<Json>{kC}));
+        EXPECT_FALSE(fs::exists(Pending()));
+        logger_.reset();
+    }
+}
+
 TEST_F(RemoteLoggerPeerTest, ThreadShipsAtStartAndEveryIntervalUntilStopped) {
     Platform::Log::Capture log;
     admin_->Route("POST", "/_bulk", SimulatorAnswer::Json({{"items", Json::array()}}));

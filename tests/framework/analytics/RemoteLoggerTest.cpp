@@ -49,6 +49,7 @@ protected:
     fs::path Pending() const { return folder_.Path() / "data4.txt"; }
     fs::path InTransit() const { return folder_.Path() / "data4t.txt"; }
     fs::path Returning() const { return folder_.Path() / "data4r.txt"; }
+    fs::path SetAside() const { return folder_.Path() / "data4x.txt"; }
 
     // The documents of the one request now waiting for its answer.
     std::vector<Json> WaitingBatch() {
@@ -170,24 +171,30 @@ TEST_F(RemoteLoggerTest, OnlyAnAcceptedBatchIsDropped) {
         answer.errorMessage = "scripted";
         return answer;
     };
+    enum class Outcome { Accepted, Retried, SetAside };
     struct Row {
         std::string name;
         HttpResponse answer;
-        bool accepted;
+        Outcome outcome;
     };
     const std::vector<Row> rows = {
-        {"200", Status(200), true},
-        {"201 without body", [] { HttpResponse a; a.statusCode = 201; return a; }(), true},
-        {"timed out", failure(HttpResultKind::TimedOut), false},
-        {"connection error", failure(HttpResultKind::ConnectionError), false},
-        {"protocol error", failure(HttpResultKind::ProtocolError), false},
-        {"cancelled", failure(HttpResultKind::Cancelled), false},
-        {"503", Status(503), false},
-        {"400", Status(400), false},
+        {"200", Status(200), Outcome::Accepted},
+        {"201 without body", [] { HttpResponse a; a.statusCode = 201; return a; }(), Outcome::Accepted},
+        {"timed out", failure(HttpResultKind::TimedOut), Outcome::Retried},
+        {"connection error", failure(HttpResultKind::ConnectionError), Outcome::Retried},
+        {"protocol error", failure(HttpResultKind::ProtocolError), Outcome::Retried},
+        {"cancelled", failure(HttpResultKind::Cancelled), Outcome::Retried},
+        {"503", Status(503), Outcome::Retried},
+        {"500", Status(500), Outcome::Retried},
+        {"429", Status(429), Outcome::Retried},
+        {"400", Status(400), Outcome::SetAside},
+        {"413", Status(413), Outcome::SetAside},
+        {"404", Status(404), Outcome::SetAside},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         fs::remove(Pending());
+        fs::remove(SetAside());
         client_ = std::make_shared<FakeHttpClient>(FakeHttpClient::Mode::OnDemand);
         auto& logger = MakeLogger();
         logger.Log(kA.get<RemoteLogger::Record>());
@@ -195,32 +202,134 @@ TEST_F(RemoteLoggerTest, OnlyAnAcceptedBatchIsDropped) {
         logger.Flush();
         EXPECT_EQ(WaitingBatch(), (std::vector<Json>{kA, kB}));
         const auto sentLines = LinesOf(InTransit());
+        const auto sentIds = BulkIdsOf(client_->Requests().back().body);
 
         logger.Log(kC.get<RemoteLogger::Record>());
         logger.Flush(); // the batch still waits for its answer
         Answer(row.answer);
         WaitSettled();
 
-        if (row.accepted) {
-            EXPECT_EQ(RecordsOf(Pending(), key_), (std::vector<Json>{kC}));
-        } else {
+        if (row.outcome == Outcome::Retried) {
             EXPECT_EQ(RecordsOf(Pending(), key_), (std::vector<Json>{kC, kA, kB}));
             auto lines = LinesOf(Pending());
             ASSERT_EQ(lines.size(), 3u);
             EXPECT_NE(lines[1], sentLines[0]);
             EXPECT_NE(lines[2], sentLines[1]);
             EXPECT_TRUE(log_.Contains(Level::Warning, "Remote log batch of 2 records not accepted"));
+        } else {
+            EXPECT_EQ(RecordsOf(Pending(), key_), (std::vector<Json>{kC}));
+        }
+        if (row.outcome == Outcome::SetAside) {
+            EXPECT_EQ(RecordsOf(SetAside(), key_), (std::vector<Json>{kA, kB}));
+            EXPECT_TRUE(log_.Contains(Level::Error, "Remote log batch of 2 records refused, set aside in data4x.txt"));
+        } else {
+            EXPECT_FALSE(fs::exists(SetAside()));
         }
 
         logger.Flush();
-        const auto expected = row.accepted ? std::vector<Json>{kC} : std::vector<Json>{kC, kA, kB};
+        const auto expected = row.outcome == Outcome::Retried ? std::vector<Json>{kC, kA, kB} : std::vector<Json>{kC};
         EXPECT_EQ(WaitingBatch(), expected);
         EXPECT_EQ(client_->Requests().size(), 2u);
+        if (row.outcome == Outcome::Retried) {
+            const auto retriedIds = BulkIdsOf(client_->Requests().back().body);
+            ASSERT_EQ(retriedIds.size(), 3u);
+            EXPECT_EQ(std::vector<std::string>(retriedIds.begin() + 1, retriedIds.end()), sentIds)
+                << "a retry carries the ids of the first try";
+        }
         Answer(Status(200));
         WaitSettled();
         logger_.reset();
         log_.Clear();
     }
+}
+
+// Refused batches never come back, and their file stays bounded: the oldest lines go first.
+TEST_F(RemoteLoggerTest, RefusedBatchesAreSetAsideWithinABound) {
+    auto& logger = MakeLogger();
+    // Each record line is about 150 bytes; enough refused batches to pass the bound twice.
+    const std::string filler(40, 'x');
+    std::size_t logged = 0;
+    int lastValue = 0;
+    while (!fs::exists(SetAside()) || fs::file_size(SetAside()) < RemoteLogger::SET_ASIDE_MAX_BYTES / 2 ||
+           logged < 2 * RemoteLogger::SET_ASIDE_MAX_BYTES / 150) {
+        for (std::size_t i = 0; i < RemoteLogger::MAX_BATCH_RECORDS; ++i)
+            logger.Log(Json{{"n", ++lastValue}, {"f", filler}}.get<RemoteLogger::Record>());
+        logged += RemoteLogger::MAX_BATCH_RECORDS;
+        logger.Flush();
+        ASSERT_EQ(WaitingBatch().size(), RemoteLogger::MAX_BATCH_RECORDS);
+        Answer(Status(413));
+        WaitSettled();
+        EXPECT_FALSE(fs::exists(Pending())) << "a refused batch does not come back";
+    }
+    EXPECT_LE(fs::file_size(SetAside()), RemoteLogger::SET_ASIDE_MAX_BYTES);
+    const auto kept = RecordsOf(SetAside(), key_);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_LT(kept.size(), logged);
+    EXPECT_EQ(kept.back()["n"], lastValue) << "the newest refusals are kept";
+    EXPECT_EQ(kept.front()["n"].get<int>(), lastValue - static_cast<int>(kept.size()) + 1);
+    bool countedDrops = false;
+    for (const auto& line : log_.Messages(Level::Error))
+        countedDrops = countedDrops || (line.find(" set-aside records dropped") != std::string::npos &&
+                                        line.find("(0 set-aside") == std::string::npos);
+    EXPECT_TRUE(countedDrops) << "a log line counts the dropped records";
+    EXPECT_EQ(client_->Requests().size(), logged / RemoteLogger::MAX_BATCH_RECORDS) << "no batch was sent twice";
+}
+
+// One request carries at most MAX_BATCH_RECORDS; the rest goes in the following flushes, before
+// records logged later.
+TEST_F(RemoteLoggerTest, OneRequestCarriesAtMostTheBatchCap) {
+    auto& logger = MakeLogger();
+    const std::size_t total = RemoteLogger::MAX_BATCH_RECORDS + 3;
+    for (std::size_t i = 0; i < total; ++i) logger.Log(Json{{"n", i}}.get<RemoteLogger::Record>());
+    logger.Flush();
+    auto first = WaitingBatch();
+    ASSERT_EQ(first.size(), RemoteLogger::MAX_BATCH_RECORDS);
+    EXPECT_EQ(first.front()["n"], 0);
+    Answer(Status(200));
+    ASSERT_TRUE(WaitUntil([&] { return client_->PendingCount() == 0 && RecordsOf(InTransit(), key_).size() == 3; }));
+
+    logger.Log(kC.get<RemoteLogger::Record>());
+    logger.Flush();
+    EXPECT_EQ(WaitingBatch(), (std::vector<Json>{{{"n", total - 3}}, {{"n", total - 2}}, {{"n", total - 1}}}));
+    Answer(Status(200));
+    WaitSettled();
+    logger.Flush();
+    EXPECT_EQ(WaitingBatch(), (std::vector<Json>{kC}));
+    Answer(Status(200));
+    WaitSettled();
+    EXPECT_FALSE(fs::exists(Pending()));
+}
+
+// A retry after a time-out in which the server kept the batch must not store it again: the ids
+// travel with the stored records, through a restart too, and lines of the older layout are
+// still read, shipped and given an id that they keep from then on.
+TEST_F(RemoteLoggerTest, RecordsKeepTheirIdsAcrossTriesAndRestarts) {
+    WriteLines(Pending(), {Seal(kA, key_)});
+    auto& logger = MakeLogger();
+    logger.Log(kB.get<RemoteLogger::Record>());
+    const auto storedIds = UidsOf(Pending(), key_);
+    ASSERT_EQ(storedIds.size(), 2u);
+    EXPECT_EQ(storedIds[0], "") << "the older layout has no id";
+    EXPECT_FALSE(storedIds[1].empty());
+
+    logger.Flush();
+    EXPECT_EQ(WaitingBatch(), (std::vector<Json>{kA, kB}));
+    const auto firstIds = BulkIdsOf(client_->Requests().back().body);
+    ASSERT_EQ(firstIds.size(), 2u);
+    EXPECT_EQ(firstIds[1], storedIds[1]);
+    HttpResponse timedOut;
+    timedOut.kind = HttpResultKind::TimedOut;
+    Answer(timedOut);
+    WaitSettled();
+    EXPECT_EQ(UidsOf(Pending(), key_), firstIds) << "the returned records keep the ids they were sent with";
+
+    logger_.reset();
+    auto& restarted = MakeLogger();
+    restarted.Flush();
+    EXPECT_EQ(WaitingBatch(), (std::vector<Json>{kA, kB}));
+    EXPECT_EQ(BulkIdsOf(client_->Requests().back().body), firstIds);
+    Answer(Status(200));
+    WaitSettled();
 }
 
 TEST_F(RemoteLoggerTest, CrashWhileWaitingForTheAnswerLosesNothing) {

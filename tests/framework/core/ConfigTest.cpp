@@ -54,7 +54,7 @@ TEST(ConfigTest, ABlockThatSetsNothingKeepsItsDefaults) {
 }
 
 struct BadAsset {
-    const char* text;
+    std::string text;
     const char* messagePart;
 };
 
@@ -76,6 +76,9 @@ INSTANTIATE_TEST_SUITE_P(Assets, ConfigRejectsTest, ::testing::Values(
     BadAsset{"", "not valid JSON"},
     BadAsset{R"({"LP_Production_Key": "s3cr3t" "GameHubServer": 1})", "not valid JSON"},
     BadAsset{R"({"LP_Production_Key": s3cr3t})", "not valid JSON"},
+    BadAsset{R"({"AdjustLogLevel": 1e999, "LP_Production_Key": "s3cr3t"})", "not valid JSON (a number out of range)"},
+    BadAsset{std::string("{\"GameHubServer\": \"x\"}\0\"s3cr3t\"", 31), "not valid JSON (a NUL byte"},
+    BadAsset{std::string(300, '[') + std::string(300, ']'), "not valid JSON (nested deeper than 256 levels)"},
     BadAsset{R"(["s3cr3t"])", "must be a JSON object"},
     BadAsset{R"({"GameHubServer": 5, "LP_Production_Key": "s3cr3t"})", "\"GameHubServer\" must be a text"},
     BadAsset{R"({"IsProductionEnvironment": "s3cr3t"})", "\"IsProductionEnvironment\" must be true or false"},

@@ -47,5 +47,20 @@ TEST(OrderedMapTest, AddRefusesExistingKeysAndFindLooksUpByView) {
     EXPECT_EQ(map, (Map{{"x", "1"}, {"y", "4"}}));
 }
 
+TEST(OrderedMapTest, LookupsFollowTheirPairsAcrossRemovals) {
+    Map map{{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}};
+    EXPECT_TRUE(map.Remove("b"));
+    EXPECT_TRUE(map.Remove("a"));
+    EXPECT_EQ(*map.Find("c"), "3");
+    EXPECT_EQ(*map.Find("d"), "4");
+    map.Set("d", "5");
+    map.Set("b", "6");
+    EXPECT_EQ(Dump(map), "c=3;d=5;b=6;");
+    map.Clear();
+    EXPECT_FALSE(map.Contains("c"));
+    EXPECT_TRUE(map.Add("c", "7"));
+    EXPECT_EQ(Dump(map), "c=7;");
+}
+
 } // namespace
 } // namespace Ostrel::Core

@@ -35,9 +35,18 @@ TEST(CustomerServiceProviderTest, TheRegistryHoldsOnlyAppTentive) {
 }
 
 TEST(CustomerServiceProviderTest, EveryCreateFailsWhileTheRegisteredTypeIsMissing) {
-    for (const char* provider : {"", "apptentive", "AppTentive", "zendesk"})
+    for (const char* provider : {"apptentive", "AppTentive"})
         EXPECT_THROW(CustomerServiceProvider::Create({}, provider, {}), Exceptions::InvalidOperationException)
             << provider;
+    // Without a provider that names a key, the fallback finds no adaptor.
+    for (const char* provider : {"", "zendesk"}) {
+        try {
+            CustomerServiceProvider::Create({}, provider, {});
+            ADD_FAILURE() << provider;
+        } catch (const Exceptions::NotImplementedException& e) {
+            EXPECT_STREQ(e.what(), "Failed to detect customer service adaptor.") << provider;
+        }
+    }
 }
 
 TEST(CustomerServiceProviderTest, MakesTheRegisteredTypeByKeyOrAsTheFallback) {

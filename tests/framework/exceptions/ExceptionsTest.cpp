@@ -20,8 +20,9 @@ TEST(ExceptionsTest, EachKindCarriesItsExactTextAndSharesTheBase) {
     ExpectCarriesText<InvalidOperationException>("Ostrel has already been initialized");
     ExpectCarriesText<InvalidDataException>("Decryption fail. Verification failed.");
     ExpectCarriesText<NotSupportedException>("not here");
-    ExpectCarriesText<NotImplementedException>("no adaptor");
+    ExpectCarriesText<NotImplementedException>("Failed to detect customer service adaptor.");
     ExpectCarriesText<InvalidCastException>("wrong options");
+    ExpectCarriesText<InvalidProgramException>("FIXME: expired");
 }
 
 TEST(ExceptionsTest, KindsAreDistinctAndAreRuntimeErrors) {

@@ -87,6 +87,8 @@ TEST(RecordReadTest, RejectsWhatDoesNotFitWithAClearMessage) {
         {R"({"counts":{"a":"b"}})", "at 'counts.a': expected an integer, found text"},
         {R"({"featured":[]})", "at 'featured': expected an object, found a list"},
         {R"({"extra":)" + std::string(1000, '[') + std::string(1000, ']') + "}", "nested deeper"},
+        {R"({"scale":1e999})", "not valid JSON: a number out of range"},
+        {std::string("{\"coins\":1}\0{\"coins\":2}", 23), "not valid JSON: a NUL byte at byte 12"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 60));

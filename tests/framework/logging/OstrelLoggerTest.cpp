@@ -2,6 +2,9 @@
 
 #include "framework/exceptions/Exceptions.h"
 
+#include "platform/engine/GameObject.h"
+#include "support/EngineFixture.h"
+
 #include <gtest/gtest.h>
 
 namespace Ostrel::Logging {
@@ -52,17 +55,44 @@ TEST(OstrelLoggerTest, AssertLogsNothing) {
     EXPECT_TRUE(capture.Entries().empty());
 }
 
+TEST(OstrelLoggerTest, AnEmptyErrorHandleIsAnUnknownError) {
+    Platform::Log::Capture capture;
+    OstrelLogger::Exception(std::exception_ptr());
+    OstrelLogger::Exception(nullptr, std::exception_ptr());
+    EXPECT_EQ(capture.Messages(Level::Exception), (std::vector<std::string>{"unknown error", "unknown error"}));
+}
+
+class OstrelLoggerContextTest : public TestSupport::EngineFixture {};
+
+TEST_F(OstrelLoggerContextTest, AContextNamesItsObjectInTheLine) {
+    Platform::Log::Capture capture;
+    const Platform::GameObject* lobby = Platform::GameObject::Create("Lobby");
+    OstrelLogger::Log(lobby, "channel", "logged {0}", 1);
+    OstrelLogger::Info(lobby, "info");
+    OstrelLogger::Warning(lobby, "{0} left", 3);
+    OstrelLogger::Error(lobby, "error {0}");
+    OstrelLogger::Exception(lobby, std::runtime_error("boom"));
+    OstrelLogger::Exception(lobby, std::make_exception_ptr(std::logic_error("bang")));
+    OstrelLogger::Assert(lobby, false, "failed");
+    OstrelLogger::Info(static_cast<const Platform::GameObject*>(nullptr), "no context");
+    EXPECT_EQ(capture.Messages(Level::Info),
+              (std::vector<std::string>{"[Lobby] logged 1", "[Lobby] info", "no context"}));
+    EXPECT_EQ(capture.Messages(Level::Warning), std::vector<std::string>{"[Lobby] 3 left"});
+    EXPECT_EQ(capture.Messages(Level::Error), std::vector<std::string>{"[Lobby] error {0}"});
+    EXPECT_EQ(capture.Messages(Level::Exception), (std::vector<std::string>{"[Lobby] boom", "[Lobby] bang"}));
+}
+
 TEST(OstrelLoggerTest, FixMeFailsOnceExpired) {
-    auto expiry = system_clock::time_point(sys_days{year{2020} / 1 / 2});
+    auto expiry = system_clock::time_point(sys_days{year{2020} / 1 / 2} + hours(18) + minutes(5) + seconds(9));
     try {
         OstrelLogger::FixMe(expiry, "remove the {0} hack", 1);
         ADD_FAILURE() << "an expired FIXME passed";
-    } catch (const Exceptions::InvalidOperationException& e) {
+    } catch (const Exceptions::InvalidProgramException& e) {
         EXPECT_STREQ(e.what(), "FIXME: remove the {0} hack (This FIXME expired on "
-                               "2020-01-02T00:00:00.0000000Z, you must fix this to proceed.");
+                               "01/02/2020 18:05:09, you must fix this to proceed.");
     }
     EXPECT_NO_THROW(OstrelLogger::FixMe(system_clock::now() + hours(24 * 365), "later"));
-    EXPECT_THROW(OstrelLogger::FixMeAt(expiry, "at", expiry), Exceptions::InvalidOperationException);
+    EXPECT_THROW(OstrelLogger::FixMeAt(expiry, "at", expiry), Exceptions::InvalidProgramException);
     EXPECT_NO_THROW(OstrelLogger::FixMeAt(expiry, "before", expiry - nanoseconds(1)));
 }
 

@@ -1,4 +1,5 @@
 #include "framework/web/JsonHelper.h"
+#include "platform/json/OutsideJson.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@ TEST(JsonHelperTest, FlattenTable) {
         {R"({"z":1,"a":2,"m":3})", "[z|1][a|2][m|3]"},
         {R"({"f":1.5,"n":-3,"big":12345678901234})", "[f|1.5][n|-3][big|12345678901234]"},
         {R"({"a.b":1,"a":{"b":2}})", "[a.b|2]"},
+        {R"({"a":1,"b":2,"a":3})", "[a|3][b|2]"},
         {R"({"items":[{"name":"x"},{"name":"y"}]})", R"([items.0.name|"x"][items.1.name|"y"])"},
         {" { \"s\" : \"\\u00e9\\n\" } ", "[s|\"\xC3\xA9\\n\"]"},
     };
@@ -48,14 +50,24 @@ TEST(JsonHelperTest, FlattenRaisesTheReadersErrorForNonJson) {
         EXPECT_THROW(JsonHelper::DeserializeAndFlatten(text), nlohmann::json::parse_error) << text;
 }
 
-TEST(JsonHelperTest, FlattenSurvivesDeepNesting) {
-    const std::size_t depth = 100000;
-    std::string json(depth, '[');
-    json += "1";
-    json += std::string(depth, ']');
-    auto map = JsonHelper::DeserializeAndFlatten(json);
+TEST(JsonHelperTest, FlattenTakesNestingUpToTheLimitOfOutsideJson) {
+    auto nested = [](std::size_t depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); };
+    const std::size_t depth = Platform::Json::kMaxDepth;
+    auto map = JsonHelper::DeserializeAndFlatten(nested(depth));
     ASSERT_EQ(map.Size(), 1u);
     EXPECT_EQ(map.begin()->first.size(), depth * 2 - 1);
+    EXPECT_THROW(JsonHelper::DeserializeAndFlatten(nested(100000)), nlohmann::json::parse_error);
+}
+
+TEST(JsonHelperTest, FlattenRaisesOnlyTheReadersErrorForRefusedText) {
+    for (const std::string text : {std::string(R"({"a":1e999})"), std::string("{\"a\":1}\0{\"b\":2}", 15)}) {
+        try {
+            JsonHelper::DeserializeAndFlatten(text);
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const nlohmann::json::parse_error& error) {
+            EXPECT_EQ(std::string(error.what()).find("1e999"), std::string::npos) << error.what();
+        }
+    }
 }
 
 TEST(JsonHelperTest, FormatTable) {

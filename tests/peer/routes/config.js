@@ -1,47 +1,68 @@
 'use strict';
-// Server configuration groups: every group the client reads at start, with plausible values.
+// Server configuration groups: every key of every group the client reads, with plausible values
+// (data/config-groups.json, shared with the client's tests).
+//
+// Admin: POST /__admin/config/remove {group, key?} drops one key of a group, or the whole group
+// without a key; /__admin/reset brings every group back.
 
-const groups = {
-  mobile_interstitials: { GP_Enabled: 'true', AZ_Enabled: 'true', GP_RoundsBetween: '8', AZ_RoundsBetween: '8' },
-  mobile_RVA: { GP_Enabled: 'true', AZ_Enabled: 'true', MaxAdsPerSession: '3', MaxAdsPerDay: '10' },
-  vault: { enabled: 'true' },
-  cache_setup: {
-    GP_min_version: '1', AZ_min_version: '1', timeout_threshold_seconds: '5', cons_day_reset_localtime: '00:00',
-    copyright_year: '2026', asset_bundle_is_alphanumeric: 'true', ftue_asset_bundle_version: '1.0.0',
-    asset_bundle_version: '1.0.0', GP_cache_clear_int: '0', AZ_cache_clear_int: '0',
-  },
-  tutorial_levels: { levels: '1,2,3' },
-  machine_config: { reload_minutes: '30' },
-  right_bar_order: { order: 'vip,vault,leaderboard' },
-  themes: { default: 'classic' },
-  leanplum_api: { enabled: 'false' },
-  vip_rewards: { text_sliver: 'Silver perks' },
-  leaderboard_event: { enabled: 'true' },
-  tos_pp: { version: '1' },
-  url_links: { support: 'https://support.example.test/', delete_account: 'https://support.example.test/delete' },
-  leap_games: { enabled: 'false' },
-  level_up: { enabled: 'true' },
-  content_asset_quality: { quality: 'high' },
-  playngo_contexts: { default: 'lobby' },
-  account_deletion: { enabled: 'true' },
-};
+const fs = require('fs');
+const path = require('path');
 
-// One group as the server writes it: {_id, name, data: [{key, value}]}.
-function asGroup(name, index) {
-  return { _id: `group${index + 1}`, name, data: Object.entries(groups[name]).map(([key, value]) => ({ key, value })) };
+const source = path.join(__dirname, '..', 'data', 'config-groups.json');
+const groups = JSON.parse(fs.readFileSync(source, 'utf8'));
+const order = Object.keys(groups);
+
+function fresh() {
+  return JSON.parse(JSON.stringify(groups));
 }
 
-function register(router) {
-  router.get('/config/group/all', (req, res) => res.json(Object.keys(groups).map(asGroup)));
+// One group as the server writes it: {_id, name, data: [{key, value}]}.
+function asGroups(current) {
+  return order
+    .filter((name) => current[name] !== undefined)
+    .map((name, index) => ({
+      _id: `group${order.indexOf(name) + 1}`,
+      name,
+      data: Object.entries(current[name]).map(([key, value]) => ({ key, value })),
+    }));
+}
+
+function register(router, state) {
+  state.config = state.config || fresh();
+  router.get('/config/group/all', (req, res) => res.json(asGroups(state.config)));
 
   // Groups whose name holds the value, a page at a time.
   router.get('/config/group/search', (req, res) => {
     const value = String(req.query.value || '');
     const page = Math.max(1, Number.parseInt(req.query.page, 10) || 1);
     const perPage = Math.max(1, Number.parseInt(req.query.per_page, 10) || 10);
-    const found = Object.keys(groups).map(asGroup).filter((g) => g.name.includes(value));
+    const found = asGroups(state.config).filter((g) => g.name.includes(value));
     res.json({ groups: found.slice((page - 1) * perPage, page * perPage) });
   });
 }
 
-module.exports = { register, groups };
+function admin(router, state) {
+  router.post('/config/remove', (req, res) => {
+    const { group, key } = req.body || {};
+    const current = state.config[group];
+    if (typeof group !== 'string' || current === undefined) {
+      res.status(404).json({ msg: `no group ${group}` });
+      return;
+    }
+    if (key === undefined) {
+      delete state.config[group];
+    } else if (Object.prototype.hasOwnProperty.call(current, key)) {
+      delete current[key];
+    } else {
+      res.status(404).json({ msg: `no key ${key} in ${group}` });
+      return;
+    }
+    res.status(204).end();
+  });
+}
+
+function reset(state) {
+  state.config = fresh();
+}
+
+module.exports = { register, admin, reset, groups };

@@ -27,6 +27,7 @@ TEST(DeviceInfoTest, DefaultsDescribeThisMachine) {
     EXPECT_EQ(info.manufacturer, "Generic");
     EXPECT_EQ(info.model, "Headless Linux");
     EXPECT_EQ(info.operatingSystem.rfind("Linux ", 0), 0u) << info.operatingSystem;
+    EXPECT_EQ(info.platform, "Android") << "the stand-in poses as the phone the app is built for";
     EXPECT_GT(info.totalMemoryMb, 0);
     EXPECT_GT(info.appMemoryMb, 0);
     EXPECT_LE(info.appMemoryMb, info.totalMemoryMb);
@@ -48,18 +49,18 @@ TEST(DeviceInfoTest, FileMembersOverrideTheDefaults) {
          R"({"packageName":"com.example.app","versionName":"2.3.4","versionCode":1234,
              "manufacturer":"Amazon","deviceId":"0123456789abcdef","totalMemoryMb":3072,
              "appMemoryMb":256,"model":"KFTRWI","operatingSystem":"Android OS 11 / API-30",
-             "unknown":[1,2]})",
+             "platform":"Linux","unknown":[1,2]})",
          [](DeviceInfo& d) {
              d = {"com.example.app", "2.3.4", 1234, "Amazon", "0123456789abcdef", 3072, 256, "KFTRWI",
-                  "Android OS 11 / API-30"};
+                  "Android OS 11 / API-30", "Linux"};
          },
          0},
         {"one member", R"({"model":"Pixel 7"})", [](DeviceInfo& d) { d.model = "Pixel 7"; }, 0},
         {"wrong types",
          R"({"versionCode":"12","model":5,"totalMemoryMb":-1,"appMemoryMb":1.5,
              "deviceId":null,"versionName":"9.9","manufacturer":["x"],"packageName":{},
-             "operatingSystem":99999999999})",
-         [](DeviceInfo& d) { d.versionName = "9.9"; }, 8},
+             "operatingSystem":99999999999,"platform":7})",
+         [](DeviceInfo& d) { d.versionName = "9.9"; }, 9},
         {"not an object", R"(["model"])", [](DeviceInfo&) {}, 1},
         {"not JSON", R"({"model": )", [](DeviceInfo&) {}, 1},
     };
@@ -94,6 +95,24 @@ TEST(DeviceInfoTest, CurrentIsTheDefaultsUntilSet) {
     DeviceInfo::SetCurrent(amazon);
     EXPECT_EQ(DeviceInfo::Current(), amazon);
     DeviceInfo::SetCurrent(first);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DeviceInfoTest, SettingsTextOutsideTheLimitsOfOutsideJsonGivesTheDefaults) {
+    const std::string texts[] = {
+        std::string("{\"model\":\"Pixel 7\"}\0{", 21),
+        R"({"model":"Pixel 7","totalMemoryMb":1e999})",
+        R"({"model":"Pixel 7","x":)" + std::string(300, '[') + std::string(300, ']') + "}",
+    };
+    for (const auto& text : texts) {
+        Capture log;
+        DeviceInfo read = DeviceInfo::FromJsonText(text);
+        EXPECT_EQ(read.model, DeviceInfo::Defaults().model);
+        EXPECT_EQ(log.Messages(Level::Warning).size(), 1u);
+    }
 }
 
 } // namespace

@@ -65,7 +65,8 @@ TEST_F(CurlHttpClientPeerTest, GetCarriesNoBodyAndNoHeaderOfItsOwn) {
     EXPECT_EQ(requests[0].method, "GET");
     EXPECT_EQ(requests[0].url, "/config/group/all?name=a+b&x=%26");
     EXPECT_EQ(requests[0].body, "");
-    EXPECT_EQ(HeaderNames(requests[0]), (std::set<std::string>{"Host"}));
+    // Accept-Encoding is the transport's own: it asks for compressed replies.
+    EXPECT_EQ(HeaderNames(requests[0]), (std::set<std::string>{"Host", "Accept-Encoding"}));
 }
 
 TEST_F(CurlHttpClientPeerTest, PostCarriesOnlyTheHeaderWeSet) {
@@ -82,7 +83,7 @@ TEST_F(CurlHttpClientPeerTest, PostCarriesOnlyTheHeaderWeSet) {
     EXPECT_EQ(requests[0].method, "POST");
     EXPECT_EQ(requests[0].body, body);
     EXPECT_EQ(HeaderNames(requests[0]),
-              (std::set<std::string>{"Host", "Content-Type", "Content-Length"}));
+              (std::set<std::string>{"Host", "Accept-Encoding", "Content-Type", "Content-Length"}));
     EXPECT_EQ(requests[0].Header("Content-Type"), "application/json; charset=UTF-8");
 }
 
@@ -95,7 +96,7 @@ TEST_F(CurlHttpClientPeerTest, PostWithoutBodyIsSentEmptyWithoutContentType) {
     auto requests = admin_->Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].body, "");
-    EXPECT_EQ(HeaderNames(requests[0]), (std::set<std::string>{"Host", "Content-Length"}));
+    EXPECT_EQ(HeaderNames(requests[0]), (std::set<std::string>{"Host", "Accept-Encoding", "Content-Length"}));
     EXPECT_EQ(requests[0].Header("Content-Length"), "0");
 }
 

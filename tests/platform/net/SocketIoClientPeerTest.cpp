@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "SocketIoTestSupport.h"
+#include "platform/log/Log.h"
 #include "support/PeerProcess.h"
 
 namespace Platform::Net {
@@ -168,6 +169,18 @@ TEST_F(SocketIoClientPeerTest, ClientCloseIsFinal) {
     EXPECT_FALSE(client_->IsConnected());
 }
 
+// Destroying the client right after Close still lets the leave packet reach the server.
+TEST_F(SocketIoClientPeerTest, DestructionAfterCloseLeavesTheNamespaceCleanly) {
+    StartServer();
+    ConnectAndWait();
+    client_->Close();
+    client_.reset();
+    auto left = [&] { return ServerCount("DISCONNECT client namespace disconnect") == 1; };
+    for (int i = 0; i < 100 && !left(); ++i) std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(left()) << server_->Output();
+    EXPECT_EQ(ServerCount("DISCONNECT transport close"), 0) << server_->Output();
+}
+
 // With short server heartbeats the connection only lasts when the client keeps its side of them.
 TEST_F(SocketIoClientPeerTest, KeepsEngineIo4Heartbeats) {
     CheckHeartbeats(SocketIoProtocol::EngineIo4, {"--ping", "100", "100"}, "EIO=4");
@@ -209,8 +222,10 @@ TEST_F(SocketIoClientPeerTest, OversizedFrameDropsTheConnectionAndItReconnects) 
     auto options = FastOptions();
     options.MaxFrameBytes = 4096;
     ConnectAndWait(options);
+    Platform::Log::Capture log;
     Command({{"op", "big"}, {"bytes", 10000}});
     ASSERT_TRUE(recorder_.WaitFor("reconnect 1")) << Dump();
+    EXPECT_TRUE(log.Contains("socket.io: disconnected (transport error: read: a frame over the size limit)"));
     EXPECT_EQ(recorder_.ClientEvents(),
               (std::vector<std::string>{"connect", "disconnect transport error", "reconnect_attempt 1", "reconnect 1"}));
     EXPECT_EQ(recorder_.Count("big"), 0);

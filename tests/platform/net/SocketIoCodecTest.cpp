@@ -50,21 +50,51 @@ TEST(EngineIoPacketTest, DecodesOpenPackets) {
         // Engine.IO 3 has no maxPayload.
         {R"({"sid":"abc","upgrades":["websocket"],"pingInterval":25000,"pingTimeout":5000})",
          EngineIoOpen{"abc", milliseconds(25000), milliseconds(5000), std::nullopt}},
-        {R"({"sid":"abc","pingInterval":1,"pingTimeout":1,"maxPayload":"big"})",
-         EngineIoOpen{"abc", milliseconds(1), milliseconds(1), std::nullopt}},
+        {R"({"sid":"abc","pingInterval":1000,"pingTimeout":600000,"maxPayload":"big"})",
+         EngineIoOpen{"abc", milliseconds(1000), milliseconds(600000), std::nullopt}},
         {R"({"pingInterval":25000,"pingTimeout":20000})", std::nullopt},
         {R"({"sid":"","pingInterval":25000,"pingTimeout":20000})", std::nullopt},
         {R"({"sid":7,"pingInterval":25000,"pingTimeout":20000})", std::nullopt},
         {R"({"sid":"a","pingInterval":"25000","pingTimeout":20000})", std::nullopt},
-        {R"({"sid":"a","pingInterval":25000.5,"pingTimeout":20000})", std::nullopt},
-        {R"({"sid":"a","pingInterval":0,"pingTimeout":20000})", std::nullopt},
-        {R"({"sid":"a","pingInterval":25000,"pingTimeout":-1})", std::nullopt},
+        {R"({"sid":"a","pingInterval":25000,"pingTimeout":null})", std::nullopt},
+        {R"({"sid":"a","pingInterval":[1],"pingTimeout":20000})", std::nullopt},
         {R"({"sid":"a","pingInterval":25000})", std::nullopt},
         {R"(["sid"])", std::nullopt},
         {R"({"sid":"a",)", std::nullopt},
         {"", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(DecodeEngineIoOpen(c.data), c.expected) << c.data;
+}
+
+// Heartbeat times reach a timer only within the bounds, whatever the server sends.
+TEST(EngineIoPacketTest, HoldsHeartbeatTimesWithinTheirBounds) {
+    const struct {
+        const char* value;
+        milliseconds held;
+    } cases[] = {
+        {"0", milliseconds(1000)},
+        {"-1", milliseconds(1000)},
+        {"-9223372036854775808", milliseconds(1000)},
+        {"999", milliseconds(1000)},
+        {"25000.5", milliseconds(25000)},
+        {"9223372036855", milliseconds(600000)},
+        {"18446744073709551615", milliseconds(600000)},
+        {"1e300", milliseconds(600000)},
+    };
+    for (const auto& c : cases) {
+        for (bool interval : {true, false}) {
+            std::string data = std::string(R"({"sid":"a","pingInterval":)") + (interval ? c.value : "25000") +
+                               R"(,"pingTimeout":)" + (interval ? "20000" : c.value) + "}";
+            auto open = DecodeEngineIoOpen(data);
+            ASSERT_TRUE(open) << data;
+            EXPECT_EQ(interval ? open->PingInterval : open->PingTimeout, c.held) << data;
+        }
+    }
+    EngineIoPingBounds fast{milliseconds(50), milliseconds(200)};
+    auto open = DecodeEngineIoOpen(R"({"sid":"a","pingInterval":100,"pingTimeout":9223372036855})", fast);
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->PingInterval, milliseconds(100));
+    EXPECT_EQ(open->PingTimeout, milliseconds(200));
 }
 
 SocketIoPacket Packet(SocketIoPacketType type, std::string nsp = "/", std::optional<std::uint64_t> ack = {},

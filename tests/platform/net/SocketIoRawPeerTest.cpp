@@ -15,7 +15,7 @@ using json = nlohmann::json;
 // A bare WebSocket server that writes the frames the client asks for in its query and prints
 // every frame it receives: the failures a well-behaved socket.io server never shows.
 class SocketIoRawPeerTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         server_ = std::make_unique<TestSupport::PeerProcess>("socketio-server.js",
                                                              std::vector<std::string>{"--port", "0", "--raw"});
@@ -79,13 +79,38 @@ TEST_F(SocketIoRawPeerTest, MalformedOpenPacketFailsTheTry) {
     EXPECT_EQ(recorder_.Count("reconnect_attempt 1"), 1);
 }
 
-TEST_F(SocketIoRawPeerTest, RefusedNamespaceIsAnErrorWithoutReconnection) {
+// A refusal ends the connecting like attempts that ran out, so whoever waits hears of it.
+TEST_F(SocketIoRawPeerTest, RefusedNamespaceEndsWithReconnectFailedWithoutReconnection) {
     auto options = FastOptions();
     Connect(json::array({kShortOpen, R"(44{"message":"not allowed"})"}), options);
-    ASSERT_TRUE(recorder_.WaitFor("error connect error: not allowed")) << Dump();
+    ASSERT_TRUE(recorder_.WaitFor("reconnect_failed")) << Dump();
     std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(recorder_.Lines(), std::vector<std::string>{"error connect error: not allowed"});
+    EXPECT_EQ(recorder_.Lines(), (std::vector<std::string>{"error connect error: not allowed", "reconnect_failed"}));
     EXPECT_EQ(CountLines(server_->Output(), "CONNECTION 2"), 0);
+}
+
+// Heartbeat times far beyond any timer's range: Engine.IO 4 must not time out at once, Engine.IO 3
+// must not ping in a busy loop.
+void CheckHugeHeartbeatTimes(SocketIoRawPeerTest& test, SocketIoProtocol protocol) {
+    const std::string hugeOpen =
+        R"(0{"sid":"s1","upgrades":[],"pingInterval":9223372036855,"pingTimeout":9223372036855})";
+    auto options = FastOptions();
+    options.Reconnection = false;
+    options.Protocol = protocol;
+    test.Connect(json::array({hugeOpen, "40"}), options);
+    ASSERT_TRUE(test.recorder_.WaitFor("connect")) << test.Dump();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(test.client_->IsConnected()) << test.Dump();
+    EXPECT_EQ(test.recorder_.Lines(), std::vector<std::string>{"connect"});
+    EXPECT_LE(CountLines(test.server_->Output(), "RAW 2"), 1) << "pings sent";
+}
+
+TEST_F(SocketIoRawPeerTest, HugeHeartbeatTimesAreHeldWithinBoundsWithEngineIo4) {
+    CheckHugeHeartbeatTimes(*this, SocketIoProtocol::EngineIo4);
+}
+
+TEST_F(SocketIoRawPeerTest, HugeHeartbeatTimesAreHeldWithinBoundsWithEngineIo3) {
+    CheckHugeHeartbeatTimes(*this, SocketIoProtocol::EngineIo3);
 }
 
 TEST_F(SocketIoRawPeerTest, EventsBeforeJoiningAreIgnored) {

@@ -75,6 +75,7 @@ Platform::Net::SocketIoOptions FastOptions() {
     options.ReconnectionDelay = 20ms;
     options.ReconnectionDelayMax = 50ms;
     options.ConnectTimeout = 5s;
+    options.PingBounds.Min = 50ms; // the peers' short heartbeats
     return options;
 }
 
@@ -103,12 +104,15 @@ struct Holder {
         }
         certificates.Folder = made.Folder();
         certificates.CaFile = made.CaFile();
+        certificates.OtherCaFile = made.OtherCaFile();
         certificates.GoodCert = made.ServerCertFile();
         certificates.GoodKey = made.ServerKeyFile();
         certificates.WrongNameCert = made.WrongNameCertFile();
         certificates.WrongNameKey = made.WrongNameKeyFile();
         certificates.SelfCert = made.SelfSignedCertFile();
         certificates.SelfKey = made.SelfSignedKeyFile();
+        certificates.ExpiredCert = made.ExpiredCertFile();
+        certificates.ExpiredKey = made.ExpiredKeyFile();
     }
 };
 

@@ -47,9 +47,11 @@ int CountLines(const std::string& output, const std::string& line);
 struct Certificates {
     std::string Folder;
     std::string CaFile;
+    std::string OtherCaFile;                 // an authority that signed none of these
     std::string GoodCert, GoodKey;           // from the CA, for 127.0.0.1 and localhost
     std::string WrongNameCert, WrongNameKey; // from the CA, for another host name only
     std::string SelfCert, SelfKey;           // self-signed for 127.0.0.1
+    std::string ExpiredCert, ExpiredKey;     // from the CA, for 127.0.0.1, expired
     std::string Error;                       // set when making them failed
 };
 

@@ -13,6 +13,8 @@ struct TlsCase {
     std::string Certificates::*cert;
     std::string Certificates::*key;
     bool trusted;
+    const char* cause = ""; // named in the error of a refused certificate
+    std::string Certificates::*trustedCa = &Certificates::CaFile;
 };
 
 void PrintTo(const TlsCase& c, std::ostream* os) { *os << c.name; }
@@ -28,7 +30,7 @@ TEST_P(SocketIoTlsPeerTest, AcceptsOnlyATrustedCertificateForTheHost) {
 
     Recorder recorder;
     auto options = FastOptions();
-    options.CaFile = certs.CaFile;
+    options.CaFile = certs.*c.trustedCa;
     options.Reconnection = false;
     SocketIoClient client("https://127.0.0.1:" + std::to_string(server.Port()), options);
     recorder.Attach(client, {"echo"});
@@ -40,7 +42,8 @@ TEST_P(SocketIoTlsPeerTest, AcceptsOnlyATrustedCertificateForTheHost) {
         EXPECT_TRUE(recorder.WaitFor("echo [\"over tls\"]"));
     } else {
         ASSERT_TRUE(recorder.WaitForPrefix("error ")) << server.Output();
-        EXPECT_NE(recorder.Lines()[0].find("certificate verify failed"), std::string::npos) << recorder.Lines()[0];
+        EXPECT_NE(recorder.Lines()[0].find(std::string("certificate verify failed: ") + c.cause), std::string::npos)
+            << recorder.Lines()[0];
         EXPECT_EQ(recorder.Count("connect"), 0);
         EXPECT_EQ(CountLines(server.Output(), "CONNECTION 1"), 0);
     }
@@ -49,8 +52,14 @@ TEST_P(SocketIoTlsPeerTest, AcceptsOnlyATrustedCertificateForTheHost) {
 INSTANTIATE_TEST_SUITE_P(
     Certificates, SocketIoTlsPeerTest,
     ::testing::Values(TlsCase{"SignedByTheTestCa", &Certificates::GoodCert, &Certificates::GoodKey, true},
-                      TlsCase{"SelfSigned", &Certificates::SelfCert, &Certificates::SelfKey, false},
-                      TlsCase{"ForAnotherHostName", &Certificates::WrongNameCert, &Certificates::WrongNameKey, false}),
+                      TlsCase{"SelfSigned", &Certificates::SelfCert, &Certificates::SelfKey, false,
+                              "self-signed certificate"},
+                      TlsCase{"ForAnotherHostName", &Certificates::WrongNameCert, &Certificates::WrongNameKey, false,
+                              "IP address mismatch"},
+                      TlsCase{"Expired", &Certificates::ExpiredCert, &Certificates::ExpiredKey, false,
+                              "certificate has expired"},
+                      TlsCase{"FromAnUnknownAuthority", &Certificates::GoodCert, &Certificates::GoodKey, false,
+                              "unable to get local issuer certificate", &Certificates::OtherCaFile}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

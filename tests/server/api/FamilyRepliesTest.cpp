@@ -2,6 +2,8 @@
 // sign-in body made from the device, the store log line, and replies that are not plain records.
 #include <gtest/gtest.h>
 
+#include "framework/core/AppInfo.h"
+
 #include "platform/device/DeviceInfo.h"
 #include "platform/log/Log.h"
 #include "platform/net/FakeHttpClient.h"
@@ -113,7 +115,10 @@ void PrintTo(const DeviceCase& c, std::ostream* os) { *os << c.name; }
 class AuthRequestDeviceTest : public ::testing::TestWithParam<DeviceCase> {
 protected:
     Platform::DeviceInfo saved = Platform::DeviceInfo::Current();
-    void TearDown() override { Platform::DeviceInfo::SetCurrent(saved); }
+    void TearDown() override {
+        Platform::DeviceInfo::SetCurrent(saved);
+        Ostrel::Core::AppInfo::ForgetCachedAnswersForTests();
+    }
 };
 
 TEST_P(AuthRequestDeviceTest, SignInBodyDescribesTheDeviceWithOneIdentifierOfThePlatform) {
@@ -123,6 +128,7 @@ TEST_P(AuthRequestDeviceTest, SignInBodyDescribesTheDeviceWithOneIdentifierOfThe
     device.operatingSystem = "Android OS 15 / API-35";
     device.deviceId = "0123456789abcdef";
     Platform::DeviceInfo::SetCurrent(device);
+    Ostrel::Core::AppInfo::ForgetCachedAnswersForTests();
 
     using Auth = GS::UserAPI::AuthRequest;
     Auth::AppleInfo apple;
@@ -143,6 +149,24 @@ TEST_P(AuthRequestDeviceTest, SignInBodyDescribesTheDeviceWithOneIdentifierOfThe
     }
     EXPECT_FALSE(nlohmann::json::parse(Ostrel::Json::Write(Auth(std::nullopt))).contains("facebook"));
     EXPECT_FALSE(nlohmann::json::parse(Ostrel::Json::Write(Auth(apple))).contains("facebook"));
+}
+
+// The platform is the app's one answer, asked of the device once: a later change of the device
+// does not split the sign-in body from the rest of the app.
+TEST_F(AuthRequestDeviceTest, ThePlatformAndIdentifierComeFromTheAppInformation) {
+    auto device = saved;
+    device.manufacturer = "Google";
+    device.deviceId = "install-1";
+    Platform::DeviceInfo::SetCurrent(device);
+    Ostrel::Core::AppInfo::ForgetCachedAnswersForTests();
+    ASSERT_FALSE(Ostrel::Core::AppInfo::IsAmazonPlatform());
+    device.manufacturer = "Amazon";
+    Platform::DeviceInfo::SetCurrent(device);
+
+    auto body = nlohmann::json::parse(Ostrel::Json::Write(GS::UserAPI::AuthRequest(std::nullopt)));
+    EXPECT_EQ(body["platform"], "android");
+    EXPECT_EQ(body["deviceDesc"]["deviceID"][0],
+              (nlohmann::json{{"type", "android"}, {"id", Ostrel::Core::AppInfo::DeviceUniqueIdentifier()}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, AuthRequestDeviceTest, ::testing::Values(

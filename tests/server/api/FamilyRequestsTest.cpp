@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Operations, FamilyRequestsTest, ::testing::Values(
                     s.Store->PurchaseSuccessConfirmation(request, {}, {});
                 },
                 HttpVerb::Post, "/purchase",
-                R"({"packageId":"p1","storeResponse":{"action":"store","amazonUserId":"","endpoint":"purchase","sku":"","status":"completed","token":""}})"},
+                R"({"packageId":"p1","storeResponse":{"status":"completed","action":"store","endpoint":"purchase","sku":"","amazonUserId":"","token":""}})"},
     RequestCase{"PurchaseSuccessConfirmationToAPath",
                 [](GS& s) { s.Store->PurchaseSuccessConfirmation("/purchase/v2", {}, {}, {}); }, HttpVerb::Post,
                 "/purchase/v2", "{}"},

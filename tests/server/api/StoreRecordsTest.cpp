@@ -91,6 +91,18 @@ TEST(StoreRecordsWriteTest, PurchaseBodyWritesTheStoreAnswerAsTheRecordItReallyI
     EXPECT_EQ(Ostrel::Json::Write(request.ToBody()), R"({"store":"GooglePlay","userId":"u1","packageId":"p1"})");
 }
 
+TEST(StoreRecordsWriteTest, TheStoreAnswerKeepsDeclarationOrderOnTheWire) {
+    Purchase request;
+    auto amazon = std::make_shared<Purchase::AmazonStoreResponse>();
+    amazon->Sku = "chips_1";
+    amazon->AmazonUserId = "amz";
+    amazon->Token = "tok";
+    request.StoreResponse = amazon;
+    EXPECT_EQ(Ostrel::Json::Write(request.ToBody()),
+              R"({"storeResponse":{"status":"completed","action":"store","endpoint":"purchase","sku":"chips_1",)"
+              R"("amazonUserId":"amz","token":"tok"}})");
+}
+
 constexpr const char* kOffersReply = R"([
   {"_id": "s1", "NAME": "Main", "store": "Android", "type": "regular", "active": true, "Sale": true,
    "saleTitle": "Big", "offerTemplate": {"_id": "ot", "TEMPLATE": "t1", "jsonBlob": "{}"}, "unknown": 1,

@@ -63,6 +63,11 @@ TEST_F(ConnectionHelperTest, NewSessionRule) {
         {"nothing stored", std::nullopt, 0, true},
         {"ended this very second", StoredTime(0s), 0, false},
         {"ended a second ago", StoredTime(1s), 0, true},
+        {"ended half a second ago", StoredTime(500ms), 0, true},
+        {"ended a tick of the stored format ago", StoredTime(100ns), 0, true},
+        {"just past the threshold", StoredTime(10s + 100ms), 10, true},
+        {"just inside the threshold", StoredTime(9s + 900ms), 10, false},
+        {"exactly at the threshold", StoredTime(10s), 10, false},
         {"ended in the future", StoredTime(-3600s), 0, false},
         {"inside the threshold", StoredTime(5s), 10, false},
         {"past the threshold", StoredTime(11s), 10, true},
@@ -77,6 +82,14 @@ TEST_F(ConnectionHelperTest, NewSessionRule) {
         helper->sessionTimeoutThreshold = c.threshold;
         EXPECT_EQ(helper->DetermineNewSessionStatus(), c.isNew) << c.name;
     }
+}
+
+// Within one clock second: whole seconds on both sides would see no time at all.
+TEST_F(ConnectionHelperTest, NewSessionRuleComparesExactDurations) {
+    clock.SetUtcNow(std::chrono::floor<std::chrono::seconds>(clock.UtcNow()) + 700ms);
+    Settings().SetString(ConnectionHelper::SOCKET_CONNECTION_KEY, StoredTime(500ms));
+    helper->sessionTimeoutThreshold = 0;
+    EXPECT_TRUE(helper->DetermineNewSessionStatus());
 }
 
 TEST_F(ConnectionHelperTest, SavesBothKeysOnlyWithASessionId) {

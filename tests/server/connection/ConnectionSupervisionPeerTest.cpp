@@ -84,6 +84,39 @@ TEST_F(ConnectionSupervisionPeerTest, AServerGoneForGoodEndsInTheDialogAndRetryC
     EXPECT_EQ(socketAdmin->Connected(), 1);
 }
 
+// A server that refuses the namespace (a middleware's connect error) while the socket reconnects
+// ends in the dialog like a server that is gone; Retry refused again opens it again.
+TEST_F(ConnectionSupervisionPeerTest, ANamespaceRefusedWhileReconnectingEndsInTheDialogAndRetryReconnects) {
+    ASSERT_TRUE(ConnectAndWait()) << Dump();
+    socketAdmin->RefuseNamespace(2);
+    socketAdmin->EndConnections("drop");
+    ASSERT_TRUE(WaitUntil([&] { return Count("RECONNECT_FAILED") == 1 && DialogOpen(DialogName::LOST_CONNECTION); }))
+        << Dump();
+    EXPECT_EQ(SocketState(), State::DISCONNECTED);
+    ASSERT_TRUE(WaitUntil([&] { return !overlay->whiteBG.Get()->ActiveSelf(); }, 200));
+
+    TapRetry();
+    ASSERT_TRUE(WaitUntil([&] { return Count("RECONNECT_FAILED") == 2 && DialogOpen(DialogName::LOST_CONNECTION); }))
+        << Dump();
+
+    const int connectedBefore = Count("SOCKET_CONNECTED");
+    TapRetry();
+    ASSERT_TRUE(WaitUntil([&] { return Count("SOCKET_CONNECTED") > connectedBefore && SocketState() == State::CONNECTED; }))
+        << Dump();
+    EXPECT_FALSE(DialogOpen(DialogName::LOST_CONNECTION));
+}
+
+// A connect whose first try fails and whose next try joins is the session's connection.
+TEST_F(ConnectionSupervisionPeerTest, AConnectionAfterAFailedFirstTryStartsTheSession) {
+    socketAdmin->Refuse(1);
+    Connect();
+    ASSERT_TRUE(WaitUntil([&] { return Count("SOCKET_CONNECTED") == 1 && Count("RECONNECTED") == 1; })) << Dump();
+    EXPECT_EQ(SocketState(), State::CONNECTED);
+    EXPECT_NE(helper->Session_Id, "");
+    EXPECT_EQ(helper->Session_Id, helper->SocketIo()->GetSessionID());
+    ASSERT_TRUE(WaitUntil([&] { return !overlay->whiteBG.Get()->ActiveSelf(); }, 200));
+}
+
 TEST_F(ConnectionSupervisionPeerTest, AnotherDeviceShowsSessionEndedAndTheSocketStaysDown) {
     RecordingFacebook facebook(journal);
     ASSERT_TRUE(ConnectAndWait()) << Dump();

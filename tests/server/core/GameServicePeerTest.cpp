@@ -90,7 +90,9 @@ TEST_F(GameServicePeerTest, PostCarriesOneHeaderAndLeavesAbsentMembersOut) {
     for (auto& [name, value] : requests[0].headers) {
         std::string lower;
         for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        EXPECT_TRUE(lower == "host" || lower == "content-type" || lower == "content-length") << name;
+        EXPECT_TRUE(lower == "host" || lower == "content-type" || lower == "content-length" ||
+                    lower == "accept-encoding")
+            << name;
     }
     ASSERT_TRUE(outcome.record);
     EXPECT_EQ(outcome.record->Coins, 7) << "a member spelled Coins fills coins";
@@ -118,8 +120,8 @@ TEST_P(GameServiceReplyPeerTest, EndsInExactlyOneCallback) {
     EXPECT_EQ(outcome.successes, c.success ? 1 : 0) << outcome.failure;
     EXPECT_EQ(outcome.record.has_value(), c.hasRecord);
     if (!c.success) {
+        ASSERT_FALSE(c.failureStart.empty()) << "each failing row names the start of its text";
         EXPECT_EQ(outcome.failure.rfind(c.failureStart, 0), 0u) << outcome.failure;
-        EXPECT_FALSE(outcome.failure.empty());
     }
 }
 
@@ -128,11 +130,31 @@ INSTANTIATE_TEST_SUITE_P(Replies, GameServiceReplyPeerTest, ::testing::Values(
     ReplyCase{"NoContent", SimulatorAnswer::Text("", 204), true, false, ""},
     ReplyCase{"CreatedIsAFailure", SimulatorAnswer::Json({{"msg", "no"}}, 201), false, false, "no"},
     ReplyCase{"NotFoundJson", SimulatorAnswer::Json({{"MSG", "missing"}}, 404), false, false, "missing"},
-    ReplyCase{"BadGatewayHtml", SimulatorAnswer::Text("<html>bad gateway</html>", 502), false, false, ""},
-    ReplyCase{"GarbageJson", SimulatorAnswer::Text("{\"coins\":", 200), false, false, ""},
-    ReplyCase{"WrongType", SimulatorAnswer::Json({{"coins", "many"}}), false, false, ""},
-    ReplyCase{"Dropped", SimulatorAnswer::Json({{"coins", 1}}).Fault("drop"), false, false, ""}),
+    ReplyCase{"BadGatewayHtml", SimulatorAnswer::Text("<html>bad gateway</html>", 502), false, false,
+              "not valid JSON: "},
+    ReplyCase{"GarbageJson", SimulatorAnswer::Text("{\"coins\":", 200), false, false, "not valid JSON: "},
+    ReplyCase{"WrongType", SimulatorAnswer::Json({{"coins", "many"}}), false, false,
+              "JSON value at 'coins': expected an integer"},
+    ReplyCase{"Dropped", SimulatorAnswer::Json({{"coins", 1}}).Fault("drop"), false, false, "Empty reply from server"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameServicePeerTest, AGzippedReplyIsAskedForAndDecoded) {
+    nlohmann::json games = nlohmann::json::array();
+    for (int i = 0; i < 2000; ++i) games.push_back({{"id", i}, {"name", "Lucky Sevens Deluxe"}});
+    admin->Route("GET", "/wallet", SimulatorAnswer::Json({{"coins", 9}, {"name", games.dump()}}).Gzip());
+    CallOutcome<Wallet> outcome;
+    service.SendRequestAsync<Empty, Wallet>(GameService::Method::GET, "/wallet", std::nullopt, std::nullopt,
+                                            outcome.Success(), outcome.Fail());
+    Await(outcome);
+    ASSERT_TRUE(outcome.record) << outcome.failure;
+    EXPECT_EQ(outcome.record->Coins, 9);
+    EXPECT_EQ(outcome.record->Name, games.dump());
+    auto requests = admin->Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const auto accepted = requests[0].Header("Accept-Encoding");
+    ASSERT_TRUE(accepted);
+    EXPECT_NE(accepted->find("gzip"), std::string::npos) << *accepted;
+}
 
 TEST_F(GameServicePeerTest, HtmlErrorBodyGivesTheDecodingFailureWithItsSections) {
     admin->Route("GET", "/reply", SimulatorAnswer::Text("<html>bad gateway</html>", 502));

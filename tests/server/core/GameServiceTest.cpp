@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "framework/exceptions/Exceptions.h"
 #include "platform/log/Log.h"
 #include "platform/net/FakeHttpClient.h"
@@ -18,6 +21,19 @@ struct Profile {
     static constexpr auto Members() {
         return std::tuple{Ostrel::Json::Field("Hash", &Profile::Hash), Ostrel::Json::Field("Level", &Profile::Level)};
     }
+};
+
+// Notes the thread that decodes it: the codec makes it while reading the reply.
+struct DecodeMark {
+    static inline std::atomic<std::thread::id> decodedOn{};
+    int32_t Seen = 0;
+    DecodeMark() { decodedOn = std::this_thread::get_id(); }
+    static constexpr auto Members() { return std::tuple{Ostrel::Json::Field("Seen", &DecodeMark::Seen)}; }
+};
+
+struct MarkedReply {
+    std::shared_ptr<DecodeMark> Mark;
+    static constexpr auto Members() { return std::tuple{Ostrel::Json::Field("Mark", &MarkedReply::Mark)}; }
 };
 
 class GameServiceTest : public TestSupport::GameServiceFixture {
@@ -63,6 +79,22 @@ TEST_F(GameServiceTest, CallbackRunsInALaterFrameThanTheCallAndTheHandleComplete
     EXPECT_TRUE(outcome.onMainThread);
     ASSERT_TRUE(outcome.record);
     EXPECT_EQ(outcome.record->Level, 4);
+}
+
+TEST_F(GameServiceTest, RepliesAreDecodedOffTheMainThread) {
+    StartRoot("http://hub.test");
+    DecodeMark::decodedOn = std::thread::id();
+    http->QueueAnswer(HttpVerb::Get, "/marked", 200, R"({"mark":{"seen":1}})");
+    CallOutcome<MarkedReply> outcome;
+    service.SendRequestAsync<Empty, MarkedReply>(GameService::Method::GET, "/marked", std::nullopt, std::nullopt,
+                                                 outcome.Success(), outcome.Fail());
+    http->CompleteAll();
+    ASSERT_TRUE(RunUntil([&] { return outcome.Calls() > 0; }));
+    ASSERT_TRUE(outcome.record && outcome.record->Mark) << outcome.failure;
+    EXPECT_EQ(outcome.record->Mark->Seen, 1);
+    EXPECT_NE(DecodeMark::decodedOn.load(), std::thread::id()) << "the reply was never decoded";
+    EXPECT_NE(DecodeMark::decodedOn.load(), std::this_thread::get_id()) << "the reply was decoded on the main thread";
+    EXPECT_TRUE(outcome.onMainThread);
 }
 
 TEST_F(GameServiceTest, PostWithoutRequestObjectIsSentEmptyWithoutHeaders) {

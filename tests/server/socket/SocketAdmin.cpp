@@ -27,6 +27,12 @@ void SocketAdmin::EndConnections(const std::string& how) { Call("POST", "/socket
 
 void SocketAdmin::Refuse(int count) { Call("POST", "/socket/refuse", {{"count", count}}); }
 
+void SocketAdmin::RefuseNamespace(int count) { Call("POST", "/socket/refuse-namespace", {{"count", count}}); }
+
+std::vector<std::string> SocketAdmin::Disconnects() const {
+    return Call("GET", "/socket/disconnects", nullptr).get<std::vector<std::string>>();
+}
+
 nlohmann::json SocketAdmin::Handshakes() const { return Call("GET", "/socket/handshakes", nullptr); }
 
 int SocketAdmin::Connected() const { return Call("GET", "/socket/clients", nullptr).at("connected").get<int>(); }

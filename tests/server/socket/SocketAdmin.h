@@ -3,6 +3,7 @@
 // (plain libcurl calls through the simulator's admin client). Calls block, bounded by a short time-out, and raise
 // std::runtime_error when the simulator does not answer as expected.
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +23,10 @@ public:
     void RawFrames(const nlohmann::json& frames);
     void EndConnections(const std::string& how); // "kick" or "drop"
     void Refuse(int count);
+    // The next count namespace joins get a connect error, as from a middleware.
+    void RefuseNamespace(int count);
+    // Why each connection ended on the server, oldest first.
+    std::vector<std::string> Disconnects() const;
     nlohmann::json Handshakes() const;
     int Connected() const;
 

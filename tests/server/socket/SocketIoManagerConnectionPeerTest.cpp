@@ -6,6 +6,7 @@
 #include "SocketIoManagerFixture.h"
 #include "framework/events/BaseEvent.h"
 #include "framework/events/EventDispatcher.h"
+#include "platform/net/NetServices.h"
 
 namespace SocketTest {
 namespace {
@@ -128,6 +129,56 @@ TEST_F(SocketIoManagerConnectionPeerTest, HeartbeatFailureAfterAFailedReconnecti
     EXPECT_EQ(Handshakes(), 2);
 }
 
+// A middleware's connect error ends the reconnection at once, like attempts that ran out, and a
+// fresh Connect refused the same way says so again.
+TEST_F(SocketIoManagerConnectionPeerTest, NamespaceRefusedDuringReconnectionEndsInReconnectFailed) {
+    admin->RefuseNamespace(2);
+    admin->EndConnections("drop");
+    ASSERT_TRUE(WaitUntil([&] { return Count("RECONNECT_FAILED") == 1; })) << Dump();
+    EXPECT_EQ(manager->SocketState(), State::DISCONNECTED);
+    EXPECT_EQ(Count("CONNECTION_LOST"), 1) << Dump();
+
+    Connect();
+    ASSERT_TRUE(WaitUntil([&] { return Count("RECONNECT_FAILED") == 2; })) << Dump();
+    EXPECT_EQ(manager->SocketState(), State::DISCONNECTED);
+    ASSERT_TRUE(ConnectAndWait()) << Dump();
+    EXPECT_EQ(connected, 2);
+}
+
+// The first connection of a socket is a connection even when an earlier try of it failed.
+TEST_F(SocketIoManagerConnectionPeerTest, AFirstConnectionAfterAFailedTryRaisesOnConnected) {
+    admin->Refuse(1);
+    Connect();
+    ASSERT_TRUE(WaitUntil([&] { return connected == 2 && Count("RECONNECTED") == 1; })) << Dump();
+    EXPECT_EQ(manager->SocketState(), State::CONNECTED);
+    EXPECT_NE(manager->GetSessionID(), "");
+    EXPECT_EQ(Count("CONNECTION_LOST"), 1) << Dump();
+}
+
+// Quitting closes the socket and destroys the manager at once; the leave must still reach the
+// server before the client's thread stops.
+TEST_F(SocketIoManagerConnectionPeerTest, DisconnectThenDestructionLeavesTheNamespaceCleanly) {
+    const int runs = 3;
+    for (int run = 0; run < runs; ++run) {
+        if (run > 0) {
+            MakeManager();
+            ASSERT_TRUE(ConnectAndWait()) << Dump();
+        }
+        manager->Disconnect(true);
+        manager.reset();
+    }
+    ASSERT_TRUE(WaitUntil([&] { return admin->Disconnects().size() == runs; }, 600)) << Dump();
+    EXPECT_EQ(admin->Disconnects(), std::vector<std::string>(runs, "client namespace disconnect"));
+}
+
+TEST_F(SocketIoManagerConnectionPeerTest, ARepeatedOtherDeviceNoticeEndsTheSessionOnce) {
+    EXPECT_EQ(admin->Push("disconnectmessage", json{{"reason", kOtherDevice}}, true), 1);
+    EXPECT_EQ(admin->Push("disconnectmessage", json{{"reason", kOtherDevice}}, true), 1);
+    EXPECT_EQ(admin->Push("disconnectmessage_timeout", json{{"reason", kOtherDevice}}, true), 1);
+    ASSERT_TRUE(Barrier()) << Dump();
+    EXPECT_EQ(Count("DIFFERENT_DEVICE_CONNECTION"), 1) << Dump();
+}
+
 // A server-side disconnect is not followed by a reconnection, so the state must not wait in
 // RECONNECTING: the supervisor is told that the connection is lost.
 TEST_F(SocketIoManagerConnectionPeerTest, ServerSideDisconnectEndsDisconnectedWithReconnectFailed) {
@@ -222,6 +273,17 @@ TEST_F(SocketIoManagerTlsPeerTest, ConnectsOverTlsWithTheTrustedAuthorityOnly) {
     ASSERT_TRUE(WaitUntil([&] { return Count("RECONNECT_FAILED") == 1; })) << Dump();
     EXPECT_EQ(connected, 1);
     EXPECT_EQ(manager->SocketState(), State::DISCONNECTED);
+    EXPECT_EQ(admin->Handshakes().size(), 1u);
+}
+
+// The program's trusted authorities (kestro --ca-file) serve a socket made without its own.
+TEST_F(SocketIoManagerTlsPeerTest, TrustsTheProgramsAuthoritiesWithoutItsOwn) {
+    ASSERT_TRUE(StartSimulator({.tls = true}));
+    Platform::Net::SetTrustedCaFile(certificates.CaFile());
+    MakeManager();
+    bool joined = ConnectAndWait();
+    Platform::Net::SetTrustedCaFile("");
+    ASSERT_TRUE(joined) << Dump();
     EXPECT_EQ(admin->Handshakes().size(), 1u);
 }
 

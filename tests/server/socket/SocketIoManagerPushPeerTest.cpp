@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SocketIoManagerFixture.h"
+#include "platform/log/Log.h"
 
 namespace SocketTest {
 namespace {
@@ -80,6 +81,25 @@ TEST_P(SocketIoManagerPushPeerTest, TypedPushesReachTheirListsAsObjectsAndAsJson
     }
     EXPECT_TRUE(onMainThread);
     EXPECT_TRUE(senderIsManager);
+}
+
+// Pushes nested far beyond the limit of outside JSON, inside a 400 KB frame (under the frame
+// limit) and inside a text payload: each is ignored with a log line, nothing crashes.
+TEST_P(SocketIoManagerPushPeerTest, DeeplyNestedPushesAreIgnoredWithALogLine) {
+    ASSERT_TRUE(ConnectAndWait()) << Dump();
+    const std::size_t depth = 200000;
+    const std::string nested = std::string(depth, '[') + std::string(depth, ']');
+    Platform::Log::Capture log;
+    admin->RawFrames({"42[\"global\"," + nested + "]", "42[\"balance\"," + nested + "]"});
+    EXPECT_EQ(admin->Push("balance", std::string(300, '[') + std::string(300, ']')), 1);
+    EXPECT_EQ(admin->Push("balance", json{{"coins", 6}}), 1);
+    ASSERT_TRUE(Barrier()) << Dump();
+    ASSERT_EQ(balances.size(), 1u);
+    EXPECT_EQ(balances[0].Coins, 6);
+    EXPECT_EQ(log.Messages(Platform::Log::Level::Warning).size(), 3u);
+    EXPECT_TRUE(log.Contains("socket.io: ignored a malformed packet of " + std::to_string(2 * depth + 12) + " bytes"));
+    EXPECT_TRUE(log.Contains("nested deeper than 256 levels"));
+    EXPECT_EQ(manager->SocketState(), State::CONNECTED);
 }
 
 TEST_P(SocketIoManagerPushPeerTest, PushesThatDoNotDecodeRaiseNothingAndTheNextStillArrives) {

@@ -112,6 +112,10 @@ TEST(SocketDisconnectTest, PayloadKinds) {
         {"socketId went away", Kind::Undecodable},
         {R"({"socketId":{"nested":1}})", Kind::Undecodable},
         {R"(["socketId"])", Kind::Undecodable},
+        {R"({"reason":"connection from another device","socketId":"s1","n":1e999})", Kind::Undecodable},
+        {std::string("{\"reason\":\"connection from another device\",\"socketId\":\"s1\"}\0x", 61),
+         Kind::Undecodable},
+        {R"({"socketId":"s1","deep":)" + std::string(300, '[') + std::string(300, ']') + "}", Kind::Undecodable},
     };
     for (const auto& c : cases) EXPECT_EQ(SocketDisconnect::Classify(c.text), c.kind) << c.text;
 

@@ -1,0 +1,47 @@
+#include "main/SdkCommands.h"
+
+#include <sstream>
+
+#include "main/ScriptDriver.h"
+#include "platform/sdk/Adjust.h"
+#include "platform/sdk/LeanplumSdk.h"
+#include "platform/sdk/NativeClassBridge.h"
+
+namespace Kestro {
+namespace {
+
+void ListCalls(const std::string& service, const Platform::Sdk::SdkRecorder& recorder,
+               const ScriptDriver::Output& output) {
+    std::string names;
+    for (const auto& name : recorder.MethodNames()) names += (names.empty() ? "" : ", ") + name;
+    output("  " + service + " (" + recorder.OutboxPath().filename().string() + "): " +
+           (names.empty() ? std::string("nothing") : names));
+}
+
+ScriptDriver::Step Sdk(const std::string& args, const ScriptDriver::Output& output) {
+    using Platform::Sdk::LeanplumSdk;
+    std::istringstream in(args);
+    std::string verb, rest;
+    in >> verb;
+    std::getline(in >> std::ws, rest);
+    if (verb == "calls") {
+        ListCalls("publisher analytics", Platform::Sdk::NativeClassBridge::Recorder(), output);
+        ListCalls("attribution", Platform::Sdk::AdjustSdk::Recorder(), output);
+        ListCalls("marketing", LeanplumSdk::Recorder(), output);
+    } else if (verb == "marketing-start" && (rest == "ok" || rest == "fail")) {
+        int heard = LeanplumSdk::RaiseStartResponse(rest == "ok");
+        output("  marketing start notice (" + rest + ") heard by " + std::to_string(heard) + " handler(s)");
+    } else if (verb == "marketing-message" && !rest.empty()) {
+        int heard = LeanplumSdk::RaiseMessageDisplayed(rest);
+        output("  marketing message notice heard by " + std::to_string(heard) + " handler(s)");
+    } else {
+        output("  usage: sdk calls | sdk marketing-start ok|fail | sdk marketing-message CONTEXT");
+    }
+    return {};
+}
+
+} // namespace
+
+void RegisterSdkScriptCommands() { ScriptDriver::RegisterExtension("sdk", Sdk); }
+
+} // namespace Kestro

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "main/ScriptDriver.h"
+#include "main/SdkCommands.h"
+#include "platform/sdk/Adjust.h"
+#include "platform/sdk/LeanplumSdk.h"
+#include "platform/sdk/NativeClassBridge.h"
+#include "platform/storage/AppData.h"
+#include "support/EngineFixture.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using Platform::Sdk::LeanplumSdk;
+
+class SdkCommandsTest : public TestSupport::EngineFixture {
+protected:
+    void SetUp() override {
+        Platform::AppData::SetPath(folder.Path());
+        LeanplumSdk::Reset();
+        Platform::Sdk::AdjustSdk::Reset();
+        Platform::Sdk::NativeClassBridge::Reset();
+        Kestro::RegisterSdkScriptCommands();
+    }
+    void TearDown() override {
+        LeanplumSdk::Reset();
+        Platform::AppData::SetPath({});
+    }
+
+    std::vector<std::string> Run(const std::string& script) {
+        Kestro::ScriptDriver driver;
+        std::string error;
+        EXPECT_TRUE(Kestro::ScriptDriver::Parse(script, driver, error)) << error;
+        std::vector<std::string> out;
+        for (int i = 0; i < 10 && driver.Advance(engine, [&](const std::string& s) { out.push_back(s); }); ++i)
+            Frames(1);
+        return out;
+    }
+
+    TestSupport::TempFolder folder;
+};
+
+TEST_F(SdkCommandsTest, TheMarketingNoticesReachTheRegisteredHandlers) {
+    std::vector<bool> starts;
+    std::vector<std::string> messages;
+    LeanplumSdk::AddStartResponseHandler([&](bool ok) { starts.push_back(ok); });
+    LeanplumSdk::AddMessageDisplayedHandler([&](const std::string& c) { messages.push_back(c); });
+    auto out = Run("sdk marketing-start ok\nsdk marketing-start fail\nsdk marketing-message spring sale\n");
+    EXPECT_EQ(starts, (std::vector<bool>{true, false}));
+    EXPECT_EQ(messages, std::vector<std::string>{"spring sale"});
+    EXPECT_NE(std::find(out.begin(), out.end(), "  marketing start notice (ok) heard by 1 handler(s)"), out.end());
+}
+
+TEST_F(SdkCommandsTest, CallsAreListedByNameWithoutTheirArguments) {
+    LeanplumSdk::SetAppIdForProductionMode("app", "very-secret-key");
+    auto out = Run("sdk calls\nsdk nonsense\n");
+    EXPECT_NE(std::find(out.begin(), out.end(),
+                        "  marketing (leanplum-outbox.jsonl): setAppIdForProductionMode"),
+              out.end())
+        << ::testing::PrintToString(out);
+    for (const auto& line : out) EXPECT_EQ(line.find("very-secret-key"), std::string::npos);
+    EXPECT_NE(std::find(out.begin(), out.end(), "  attribution (adjust-outbox.jsonl): nothing"), out.end());
+    EXPECT_NE(out.back().find("usage: sdk"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/log/Log.h"
+#include "platform/sdk/Adjust.h"
+#include "platform/sdk/SdkRecorder.h"
+#include "platform/engine/GameObject.h"
+#include "platform/storage/AppData.h"
+#include "support/EngineFixture.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using Platform::Sdk::SdkRecorder;
+using Json = nlohmann::ordered_json;
+
+class SdkRecorderTest : public TestSupport::EngineFixture {
+protected:
+    void SetUp() override { Platform::AppData::SetPath(folder.Path()); }
+    void TearDown() override { Platform::AppData::SetPath({}); }
+
+    std::vector<Json> OutboxLines(const std::string& name) const {
+        std::vector<Json> lines;
+        std::ifstream in(folder.Path() / name);
+        for (std::string line; std::getline(in, line);) lines.push_back(Json::parse(line));
+        return lines;
+    }
+
+    TestSupport::TempFolder folder;
+    Platform::Log::Capture log;
+};
+
+TEST_F(SdkRecorderTest, EveryCallIsKeptAndAppendedAsOneJsonLine) {
+    SdkRecorder recorder("test-outbox.jsonl");
+    recorder.Record("first", Json::array({"a", 5000000000LL, true, nullptr}));
+    recorder.Record("second", Json::array({Json{{"z", 1}, {"a", 2}}}));
+    recorder.Clear();
+    recorder.Record("third");
+    EXPECT_EQ(recorder.MethodNames(), std::vector<std::string>{"third"});
+    auto lines = OutboxLines("test-outbox.jsonl");
+    ASSERT_EQ(lines.size(), 3u) << "clearing the memory keeps what was sent";
+    EXPECT_EQ(lines[0].dump(), R"({"call":"first","args":["a",5000000000,true,null]})");
+    EXPECT_EQ(lines[1].dump(), R"({"call":"second","args":[{"z":1,"a":2}]})");
+    EXPECT_EQ(lines[2].dump(), R"({"call":"third","args":[]})");
+}
+
+TEST_F(SdkRecorderTest, BrokenUtf8DoesNotLoseTheLine) {
+    SdkRecorder recorder("test-outbox.jsonl");
+    recorder.Record("bad", Json::array({std::string("a\xff" "b")}));
+    auto lines = OutboxLines("test-outbox.jsonl");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["call"], "bad");
+    EXPECT_EQ(recorder.Calls().size(), 1u);
+}
+
+TEST_F(SdkRecorderTest, AnUnwritableOutboxIsLoggedWithoutTheArguments) {
+    std::filesystem::create_directories(folder.Path() / "blocked-outbox.jsonl"); // a folder in its place
+    SdkRecorder recorder("blocked-outbox.jsonl");
+    recorder.Record("start", Json::array({"s3cr3t-key"}));
+    EXPECT_EQ(recorder.Calls().size(), 1u);
+    EXPECT_TRUE(log.Contains(Platform::Log::Level::Error, "blocked-outbox.jsonl"));
+    EXPECT_FALSE(log.Contains("s3cr3t-key"));
+}
+
+TEST_F(SdkRecorderTest, TheAttributionComponentStartsByItselfOnlyWhenNotSetToStartManually) {
+    Platform::Sdk::AdjustSdk::Reset();
+    auto* manual = Platform::GameObject::Create("Manual")->AddComponent<Platform::Sdk::AdjustComponent>();
+    (void)manual;
+    EXPECT_EQ(Platform::Sdk::AdjustSdk::StartCount(), 0);
+    auto* object = Platform::GameObject::Create("Auto");
+    object->SetActive(false);
+    auto* automatic = object->AddComponent<Platform::Sdk::AdjustComponent>();
+    automatic->startManually = false;
+    automatic->appToken = "tok";
+    object->SetActive(true);
+    object->SetActive(false);
+    object->SetActive(true);
+    EXPECT_EQ(Platform::Sdk::AdjustSdk::StartCount(), 1);
+    EXPECT_EQ(Platform::Sdk::AdjustSdk::Recorder().Calls()[0].args[0]["appToken"], "tok");
+    Platform::Sdk::AdjustSdk::Reset();
+}
+
+} // namespace
