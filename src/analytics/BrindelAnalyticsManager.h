@@ -50,6 +50,12 @@ public:
     virtual void DispatchFacebookAPIEvent(const std::string& apiCall, bool success, const std::string& errorMsg) {
         (void)apiCall, (void)success, (void)errorMsg;
     }
+    // "ui_action": a control of a dialog or the lobby (its name), what was done ("click") and
+    // the machine it belongs to ("-" for none).
+    virtual void DispatchUIActionEvent(const std::string& uiName, const std::string& action,
+                                       const std::string& machineName) {
+        (void)uiName, (void)action, (void)machineName;
+    }
     // "app_load": the app's first screen is up, this many real seconds after the start.
     virtual void DispatchAppLoadEvent(double secondsSinceStart) { (void)secondsSinceStart; }
     // "login_screen_load": the title screen finished opening.
