@@ -45,6 +45,12 @@ public:
     void DispatchBoosterAddEventCampaign(const std::string&, const std::string&, const std::string&, int, int,
                                          const std::string&, const std::string&, const std::string&) override {}
     void DispatchSocketConnectionEvent(bool, float) override {}
+    void DispatchUIActionEvent(const std::string& uiName, const std::string& action, const std::string& machine) override {
+        calls.push_back("ui_action " + uiName + " " + action + " " + machine);
+    }
+    void DispatchFacebookAPIEvent(const std::string& apiCall, bool success, const std::string& errorMsg) override {
+        calls.push_back("fb_api_call " + apiCall + " " + (success ? "1" : "0") + (errorMsg.empty() ? "" : " " + errorMsg));
+    }
 };
 
 // The "cache_setup" group's values of one answer.
@@ -89,6 +95,9 @@ protected:
 
     // The configuration asset's social-network application id.
     std::string socialAppId = "prod-app-id";
+    // The rest of the configuration asset, and popup entries beyond the probes; set before SetUp.
+    Ostrel::Core::Config asset;
+    std::vector<Morrowgate::KestroCasino::PopupListEditor> extraEntries;
     TestSupport::AppSettingsEnv appSettings;
     std::shared_ptr<Platform::Net::FakeHttpClient> http =
         std::make_shared<Platform::Net::FakeHttpClient>(Platform::Net::FakeHttpClient::Mode::OnDemand);
