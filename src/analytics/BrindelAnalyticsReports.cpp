@@ -57,9 +57,11 @@ void BrindelAnalyticsManager::DispatchLoginEvent(const std::string& eventType) {
 
 void BrindelAnalyticsManager::DispatchGraphDataEvent() {
     const auto user = PlayerDataSource::Current();
-    const PlayerData none;
-    const PlayerData& profile = user ? *user : none;
-    Send(C::GraphData, {profile.Email, profile.FirstName, profile.LastName});
+    if (!user) {
+        Send(C::GraphData, {});
+        return;
+    }
+    Send(C::GraphData, {user->Email, user->FirstName, user->LastName});
 }
 
 Platform::Routine BrindelAnalyticsManager::DispatchLobbyLoadEvent(double loadTime) {
@@ -331,7 +333,7 @@ void BrindelAnalyticsManager::DispatchAdDisplayEvent(const std::string& adSource
 }
 void BrindelAnalyticsManager::DispatchSupportEmailEvent(const std::string&) {
     const auto user = PlayerDataSource::Current();
-    Send(C::SupportEmail, {user ? user->Email : std::string()});
+    Send(C::SupportEmail, {user ? ExtValue(user->Email) : ExtValue()});
 }
 void BrindelAnalyticsManager::DispatchDailyWheelUnlockedEvent() { Send(C::DailyWheelUnlocked, {DaysSinceCreation()}); }
 void BrindelAnalyticsManager::DispatchSecondaryBonusUnlockedEvent() {
