@@ -45,7 +45,7 @@ public:
     // The one facade, made on first use with the framework root's configuration.
     static BrindelAnalyticsManager* Instance();
     // Drops the facade (its listeners go with it); the next Instance() makes a fresh one. For
-    // tests and the script driver, whose engines and SDK stand-ins come and go.
+    // tests, whose engines and SDK stand-ins come and go.
     static void ResetInstance();
 
     static const std::chrono::system_clock::time_point epoch;
