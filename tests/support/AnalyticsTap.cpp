@@ -6,6 +6,7 @@
 #include "platform/sdk/Adjust.h"
 #include "platform/sdk/LeanplumSdk.h"
 #include "platform/sdk/NativeClassBridge.h"
+#include "platform/storage/AppData.h"
 
 namespace TestSupport {
 namespace {
@@ -24,7 +25,8 @@ std::string TextOf(const Json& value) {
 
 } // namespace
 
-AnalyticsTap::AnalyticsTap() {
+AnalyticsTap::AnalyticsTap() : previousAppData_(Platform::AppData::Path()) {
+    Platform::AppData::SetPath(folder_.Path());
     LeanplumSdk::Reset();
     AdjustSdk::Reset();
     NativeClassBridge::Reset();
@@ -44,6 +46,7 @@ AnalyticsTap::~AnalyticsTap() {
     LeanplumSdk::Reset();
     AdjustSdk::Reset();
     NativeClassBridge::Reset();
+    Platform::AppData::SetPath(previousAppData_);
 }
 
 std::vector<std::string> AnalyticsTap::Publisher() const {

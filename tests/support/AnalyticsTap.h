@@ -1,10 +1,14 @@
 #pragma once
 // What the analytics services received, for tests of code that reports through the game's
-// analytics facade. Constructing a tap (with a test engine current) clears the SDK stand-ins,
-// starts the publisher's plug-in on the engine and makes a fresh facade over it; destroying it
-// drops the facade again.
+// analytics facade. Constructing a tap (with a test engine current) points the app data folder
+// at a folder of its own (the SDK outboxes go there), clears the SDK stand-ins, starts the
+// publisher's plug-in on the engine and makes a fresh facade over it; destroying it drops the
+// facade and restores the app data folder.
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "support/TempFolder.h"
 
 namespace TestSupport {
 
@@ -29,6 +33,10 @@ public:
 
     // Forgets what the services received so far.
     void Clear();
+
+private:
+    TempFolder folder_;
+    std::filesystem::path previousAppData_;
 };
 
 } // namespace TestSupport
