@@ -160,7 +160,7 @@ void BrindelAnalyticsManager::AddPlayerPairs(TextMap& map, bool marketing) const
     map.Set(E::EXT_CONSECUTIVE_DAYS, std::to_string(user->ConsDays));
     map.Set(E::EXT_PLAYER_COHORT, Joined(user->CurrentCohorts));
     if (marketing) {
-        map.Set(E::MKT_TOTAL_PURCHASE, Ostrel::Text::ToText(user->TotalPurchase));
+        map.Set(E::MKT_TOTAL_PURCHASE, std::to_string(user->TotalPurchase));
         map.Set(E::MKT_LOYALTY_POINTS, std::to_string(user->LoyaltyPoints));
         map.Set(E::MKT_PIGGY_BALANCE, std::to_string(user->PiggyBankBalance));
         const Platform::LocalSettings* settings = Platform::LocalSettings::Current();

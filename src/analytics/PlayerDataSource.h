@@ -1,7 +1,8 @@
 #pragma once
-// The player data reports carry, read from the signed-in profile. The application object
-// implements it and registers itself; until then no profile is loaded and reports go out with
-// the caller's data only. Main thread only.
+// The player data reports carry, read from the signed-in profile. Unless another source is
+// registered, the application object's profile and vault cohort are read; with no application
+// object or before its first profile answer, reports go out with the caller's data only.
+// Main thread only.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,7 +22,7 @@ struct PlayerData {
     int ConsDays = 0;
     std::vector<std::string> CurrentCohorts;
     std::int64_t LoyaltyPoints = 0;
-    double TotalPurchase = 0;
+    std::int64_t TotalPurchase = 0;
     std::int64_t PiggyBankBalance = 0;
     std::string Email;
     std::string FirstName;
@@ -32,7 +33,8 @@ class PlayerDataSource {
 public:
     virtual ~PlayerDataSource() = default;
 
-    static PlayerDataSource* Instance() { return Slot(); }
+    // The registered source, else the application object's.
+    static PlayerDataSource* Instance();
     // Not owned; null unregisters.
     static void Register(PlayerDataSource* source) { Slot() = source; }
 
@@ -42,7 +44,7 @@ public:
     virtual std::string VaultCohort() const = 0;
 
     // The registered source's profile, or none.
-    static std::optional<PlayerData> Current() { return Instance() ? Instance()->UserInfo() : std::nullopt; }
+    static std::optional<PlayerData> Current() { return Instance()->UserInfo(); }
 
 private:
     static PlayerDataSource*& Slot() {

@@ -68,7 +68,7 @@ protected:
         p.ConsDays = 3;
         p.CurrentCohorts = {"a", "b"};
         p.LoyaltyPoints = 250;
-        p.TotalPurchase = 19.98;
+        p.TotalPurchase = 20;
         p.PiggyBankBalance = 4000;
         p.Email = "ann@example.com";
         p.FirstName = "Ann";

@@ -49,7 +49,7 @@ protected:
     }
     std::string Marketing(const std::string& tier = "-") {
         return "|coin_balance=123456789012|level=7|number_of_sessions=14|consecutive_days=3|player_cohorts=a,b"
-               "|total_purchase=19.98|loyalty_points=250|piggy_balance=4000|show_att=true|app_version_name=" +
+               "|total_purchase=20|loyalty_points=250|piggy_balance=4000|show_att=true|app_version_name=" +
                AppVersion() + "|loyalty_tier=" + tier;
     }
     static std::string Escape(const std::string& text) {
