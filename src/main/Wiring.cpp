@@ -9,6 +9,7 @@
 #include "framework/core/OstrelManager.h"
 #include "main/AppCommands.h"
 #include "main/AppProviders.h"
+#include "main/AdCommands.h"
 #include "main/DemoCommands.h"
 #include "main/DemoConnection.h"
 #include "main/DemoSocket.h"
@@ -19,6 +20,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/net/CurlHttpClient.h"
 #include "platform/net/NetServices.h"
+#include "platform/sdk/HeadlessAdMediation.h"
 #include "platform/storage/AppData.h"
 #include "platform/storage/LocalSettings.h"
 #include "platform/storage/SqliteLocalSettings.h"
@@ -36,6 +38,7 @@ void RegisterScriptCommands() {
     RegisterPlatformScriptCommands();
     RegisterSdkScriptCommands();
     RegisterAppScriptCommands();
+    RegisterAdScriptCommands();
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {
@@ -59,6 +62,13 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
     // A device description beside the data lets a run pose as another device.
     auto deviceFile = Platform::AppData::Path() / "device.json";
     if (std::filesystem::exists(deviceFile)) Platform::DeviceInfo::SetCurrent(Platform::DeviceInfo::LoadFile(deviceFile));
+    // So does a description of how the advert mediation service behaves.
+    auto adsFile = Platform::AppData::Path() / "ad-mediation.json";
+    if (std::filesystem::exists(adsFile)) {
+        auto script = Platform::Sdk::AdMediationScript::LoadFile(adsFile, error);
+        if (!script) return false;
+        Platform::Sdk::AdMediation::SetCurrent(std::make_shared<Platform::Sdk::HeadlessAdMediation>(*script));
+    }
 
     engine.RegisterScene(0, "Boot", [configFile = options.configFile] {
         Platform::GameObject::Create("OstrelManager")->AddComponent<Ostrel::Core::OstrelManager>();
@@ -84,6 +94,9 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
 
 void ShutDownClient(Platform::Engine& engine) {
     (void)engine;
+    ResetAdScriptCommands();
+    // No advert notice may reach the framework root once the engine is gone.
+    Platform::Sdk::AdMediation::Current()->Shutdown();
     // Stored settings are written on quit, as the platform does.
     if (auto* settings = Platform::LocalSettings::Current()) settings->Save();
     if (auto http = Platform::Net::SharedHttpClient()) {
