@@ -1,5 +1,7 @@
 #include "app/BalanceManager.h"
 
+#include <limits>
+
 #include "app/App.h"
 #include "audio/AudioManager.h"
 #include "events/app/BalanceIncreaseEvent.h"
@@ -28,6 +30,32 @@ const App::UserInfoRecord* Profile() {
 
 void PlayCoinSound(AudioId id, bool play) {
     if (auto* audio = AudioManager::Instance()) play ? audio->PlaySound(id) : audio->StopSound(id);
+}
+
+// Chip sums from the server's messages, held inside 64 bits whatever a message carries.
+int64_t SaturatingAdd(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+int64_t SaturatingSub(int64_t a, int64_t b) {
+    int64_t difference = 0;
+    if (!__builtin_sub_overflow(a, b, &difference)) return difference;
+    return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+// The share of the way from start to target, cut toward zero; exact for any distance that
+// fits in 64 bits.
+int64_t PartOfDistance(int64_t start, int64_t target, double fraction) {
+    int64_t difference = 0;
+    const double distance = __builtin_sub_overflow(target, start, &difference)
+                                ? static_cast<double>(target) - static_cast<double>(start)
+                                : static_cast<double>(difference);
+    const double part = distance * fraction;
+    constexpr double kLimit = 9.2e18; // inside the 64-bit range
+    if (part >= kLimit) return static_cast<int64_t>(kLimit);
+    if (part <= -kLimit) return -static_cast<int64_t>(kLimit);
+    return static_cast<int64_t>(part);
 }
 
 // Clears the count-up flag however the routine ends (finished, or stopped with its object).
@@ -69,7 +97,7 @@ void BalanceManager::OnEnabled() {
 }
 
 int64_t BalanceManager::Target() {
-    if (const auto* profile = Profile()) lastTarget_ = profile->Coins - hiddenBalance;
+    if (const auto* profile = Profile()) lastTarget_ = SaturatingSub(profile->Coins, hiddenBalance);
     return lastTarget_;
 }
 
@@ -105,7 +133,7 @@ Platform::Routine BalanceManager::LerpBalance(float duration) {
     while (elapsed < duration) {
         // In 64 bits with a double fraction: single precision rounds balances above 2^24 chips.
         const double fraction = elapsed / duration;
-        balance = start + static_cast<int64_t>(static_cast<double>(Target() - start) * fraction);
+        balance = SaturatingAdd(start, PartOfDistance(start, Target(), fraction));
         elapsed += Owner().DeltaTime();
         co_await Platform::Wait::NextFrame();
     }
@@ -131,13 +159,13 @@ void BalanceManager::OnBalanceUpdated(const Ostrel::Events::IEvent& event) {
 }
 
 void BalanceManager::OnPushBank(const Ostrel::Events::IEvent& event) {
-    if (const auto* push = dynamic_cast<const PushKnownValueHiddenDisplayBank*>(&event)) hiddenBalance += push->bankedCoins;
+    if (const auto* push = dynamic_cast<const PushKnownValueHiddenDisplayBank*>(&event)) hiddenBalance = SaturatingAdd(hiddenBalance, push->bankedCoins);
 }
 
 void BalanceManager::OnPopBank(const Ostrel::Events::IEvent& event) {
     const auto* pop = dynamic_cast<const PopKnownValueHiddenDisplayBank*>(&event);
     if (!pop) return;
-    hiddenBalance -= pop->releasedCoins;
+    hiddenBalance = SaturatingSub(hiddenBalance, pop->releasedCoins);
     if (hiddenBalance < 0) hiddenBalance = 0;
     UpdateBalance(true);
 }

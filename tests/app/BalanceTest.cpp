@@ -2,6 +2,8 @@
 // blocks and the force-reload block, on the manual clock.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "AppFixture.h"
 #include "ProfileEvents.h"
 #include "app/AccountBalanceHelper.h"
@@ -255,6 +257,29 @@ TEST_F(BalanceTest, BalancesBeyondSinglePrecisionCountUpAndEndExactly) {
     }
     EXPECT_EQ(Shown(), 20'000'000'004);
     EXPECT_EQ(heard.Count("BALANCE_INCREASE 20000000004"), 1);
+}
+
+} // namespace
+} // namespace AppTests
+
+namespace AppTests {
+namespace {
+
+// Hostile amounts from the socket stay inside 64 bits: the bank saturates instead of wrapping.
+TEST_F(BalanceTest, ExtremeAmountsSaturateInsteadOfWrapping) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    Message(1000, kMax, "purchase");
+    Message(1000, kMax, "purchase");
+    EXPECT_EQ(manager->HiddenBalance(), kMax);
+    Pop(std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(manager->HiddenBalance(), kMax);
+    Pop(kMax);
+    EXPECT_EQ(manager->HiddenBalance(), 0);
+    Message(kMax, kMax - 1000, "balance_change_win");
+    Seconds(2);
+    EXPECT_EQ(Shown(), kMax);
+    Message(std::numeric_limits<int64_t>::min(), 0, "balance_change_bet");
+    EXPECT_EQ(Shown(), std::numeric_limits<int64_t>::min());
 }
 
 } // namespace

@@ -30,7 +30,7 @@ void Play(AudioId id) {
 }
 
 void ReportClick(const char* uiName) {
-    if (auto* analytics = BrindelAnalyticsManager::Instance()) analytics->DispatchUIActionEvent(uiName, "click", "-");
+    if (auto* analytics = Analytics::BrindelAnalyticsManager::Instance()) analytics->DispatchUIActionEvent(uiName, "click", "-");
 }
 
 bool IsProductionBuild() {

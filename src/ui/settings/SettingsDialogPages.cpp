@@ -28,11 +28,11 @@ void Play(AudioId id) {
 }
 
 void ReportClick(const char* uiName) {
-    if (auto* analytics = BrindelAnalyticsManager::Instance()) analytics->DispatchUIActionEvent(uiName, "click", "-");
+    if (auto* analytics = Analytics::BrindelAnalyticsManager::Instance()) analytics->DispatchUIActionEvent(uiName, "click", "-");
 }
 
 void ReportLogOut(bool success) {
-    if (auto* analytics = BrindelAnalyticsManager::Instance()) analytics->DispatchFacebookAPIEvent("LogOut", success, "");
+    if (auto* analytics = Analytics::BrindelAnalyticsManager::Instance()) analytics->DispatchFacebookAPIEvent("LogOut", success, "");
 }
 
 const Ostrel::Core::Config* Asset() {

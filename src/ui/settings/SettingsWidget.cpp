@@ -29,7 +29,7 @@ void SettingsWidget::OnSettingsButtonPressed() {
         popups->CreatePopup(DialogName::SETTINGS);
     else
         Ostrel::Logging::OstrelLogger::Warning("SettingsWidget - no popup manager to open the settings");
-    if (auto* analytics = BrindelAnalyticsManager::Instance())
+    if (auto* analytics = Analytics::BrindelAnalyticsManager::Instance())
         analytics->DispatchUIActionEvent("options_menu_open", "click", "-");
 }
 
