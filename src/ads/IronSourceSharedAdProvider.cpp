@@ -15,8 +15,17 @@ namespace {
 
 using Shared = AdProvider::IronSourceSharedAdProvider;
 
-std::mutex g_lock;
-std::shared_ptr<Shared> g_instance;
+// Never destroyed, like the instance it holds: the SDK registrations must not be undone while
+// the process's other statics are being torn down.
+struct Holder {
+    std::mutex lock;
+    std::shared_ptr<Shared> instance;
+};
+
+Holder& TheHolder() {
+    static Holder* holder = new Holder;
+    return *holder;
+}
 
 void ForwardPause(bool isPaused) {
     if (auto instance = Shared::sharedInstance()) instance->Sdk().OnApplicationPause(isPaused);
@@ -44,8 +53,9 @@ AdProvider::IronSourceInitOptions ResolveOptions(const Core::Config& config, con
 } // namespace
 
 std::shared_ptr<Shared> Shared::sharedInstance() {
-    std::lock_guard guard(g_lock);
-    return g_instance;
+    auto& holder = TheHolder();
+    std::lock_guard guard(holder.lock);
+    return holder.instance;
 }
 
 std::shared_ptr<Shared> Shared::InitOrGetSharedInstance(const Core::Config& config, InitOptionsPtr options) {
@@ -56,16 +66,18 @@ std::shared_ptr<Shared> Shared::InitOrGetSharedInstance(const Core::Config& conf
     if (resolved.AppId.empty()) throw Exceptions::ArgumentException("Must specify appId for IronSource.");
     auto instance = std::make_shared<Shared>(Token{}, config, std::move(resolved), Platform::Sdk::AdMediation::Current());
     instance->SetUp(config);
-    std::lock_guard guard(g_lock);
-    g_instance = instance;
+    auto& holder = TheHolder();
+    std::lock_guard guard(holder.lock);
+    holder.instance = instance;
     return instance;
 }
 
 void Shared::ForgetSharedInstanceForTests() {
     std::shared_ptr<Shared> dropped;
     {
-        std::lock_guard guard(g_lock);
-        dropped.swap(g_instance);
+        auto& holder = TheHolder();
+        std::lock_guard guard(holder.lock);
+        dropped.swap(holder.instance);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "framework/core/OstrelManager.h"
 #include "main/AppCommands.h"
 #include "main/AppProviders.h"
+#include "main/AdCommands.h"
 #include "main/DemoCommands.h"
 #include "main/DemoConnection.h"
 #include "main/DemoSocket.h"
@@ -21,6 +22,7 @@
 #include "platform/net/CurlHttpClient.h"
 #include "platform/net/NetServices.h"
 #include "platform/sdk/FacebookSdk.h"
+#include "platform/sdk/HeadlessAdMediation.h"
 #include "platform/storage/AppData.h"
 #include "platform/storage/LocalSettings.h"
 #include "platform/storage/SqliteLocalSettings.h"
@@ -39,6 +41,7 @@ void RegisterScriptCommands() {
     RegisterPlatformScriptCommands();
     RegisterSdkScriptCommands();
     RegisterAppScriptCommands();
+    RegisterAdScriptCommands();
     RegisterSocialScriptCommands();
 }
 
@@ -63,7 +66,14 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
     // A device description beside the data lets a run pose as another device.
     auto deviceFile = Platform::AppData::Path() / "device.json";
     if (std::filesystem::exists(deviceFile)) Platform::DeviceInfo::SetCurrent(Platform::DeviceInfo::LoadFile(deviceFile));
-    // So does the social SDK's behaviour (its graph address, how log-ins end).
+    // So does a description of how the advert mediation service behaves.
+    auto adsFile = Platform::AppData::Path() / "ad-mediation.json";
+    if (std::filesystem::exists(adsFile)) {
+        auto script = Platform::Sdk::AdMediationScript::LoadFile(adsFile, error);
+        if (!script) return false;
+        Platform::Sdk::AdMediation::SetCurrent(std::make_shared<Platform::Sdk::HeadlessAdMediation>(*script));
+    }
+    // And of the social SDK's (its graph address, how log-ins end).
     auto socialFile = Platform::AppData::Path() / "facebook-sdk.json";
     if (std::filesystem::exists(socialFile)) {
         auto script = Platform::Sdk::FacebookSdkScript::LoadFile(socialFile, error);
@@ -99,6 +109,9 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
 
 void ShutDownClient(Platform::Engine& engine) {
     (void)engine;
+    ResetAdScriptCommands();
+    // No advert notice may reach the framework root once the engine is gone.
+    Platform::Sdk::AdMediation::Current()->Shutdown();
     // Stored settings are written on quit, as the platform does.
     if (auto* settings = Platform::LocalSettings::Current()) settings->Save();
     if (auto http = Platform::Net::SharedHttpClient()) {

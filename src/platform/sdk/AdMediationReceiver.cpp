@@ -5,8 +5,8 @@
 namespace Platform::Sdk {
 
 void AdMediationReceiver::OnCreated() {
-    sdk_->AdvanceTime(Time::RealTimeSinceStart());
     sdk_->AttachReceiver();
+    sdk_->AdvanceTime(Time::RealTimeSinceStart());
 }
 
 void AdMediationReceiver::OnFrame(float) { sdk_->AdvanceTime(Time::RealTimeSinceStart()); }

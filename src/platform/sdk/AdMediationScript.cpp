@@ -1,6 +1,7 @@
 #include "platform/sdk/AdMediationScript.h"
 
 #include <array>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>

@@ -34,7 +34,7 @@ struct HeadlessAdMediation::State {
     std::condition_variable wake;
     mutable std::condition_variable idle;
     AdMediationScript script;
-    std::vector<AdMediationCall> calls;
+    SdkRecorder recorder{"ad-mediation-outbox.jsonl"};
     std::vector<Handler> handlers;
     int nextHandlerId = 1;
     std::deque<AdMediationNotice> outbox;
@@ -51,7 +51,9 @@ struct HeadlessAdMediation::State {
     std::thread worker;
 
     void Record(std::string name, std::string argument = {}) {
-        calls.push_back(AdMediationCall{std::move(name), std::move(argument)});
+        auto args = nlohmann::ordered_json::array();
+        if (!argument.empty()) args.push_back(std::move(argument));
+        recorder.Record(std::move(name), std::move(args));
     }
 
     void Send(AdMediationNotice notice) {
@@ -59,15 +61,16 @@ struct HeadlessAdMediation::State {
         wake.notify_one();
     }
 
-    // Under the lock. A zero delay applies and sends at once.
+    // Under the lock. A zero delay applies and sends at once, once the engine's time is known
+    // (the receiver is there by then); before that it waits for the receiver's first frame.
     void Schedule(double delay, std::function<void(State&)> effect, AdMediationNotice notice) {
-        if (delay <= 0) {
+        if (delay <= 0 && now) {
             if (effect) effect(*this);
             Send(std::move(notice));
             return;
         }
         Timed entry;
-        entry.delay = delay;
+        entry.delay = delay > 0 ? delay : 0;
         if (now) entry.due = *now + delay;
         entry.order = nextOrder++;
         entry.effect = std::move(effect);
@@ -322,29 +325,24 @@ size_t HeadlessAdMediation::PendingTimedNotices() const {
 }
 
 std::vector<AdMediationCall> HeadlessAdMediation::Calls() const {
-    std::lock_guard guard(state_->lock);
-    return state_->calls;
+    std::vector<AdMediationCall> calls;
+    for (const auto& call : state_->recorder.Calls())
+        calls.push_back(AdMediationCall{call.method, call.args.empty() ? std::string() : call.args[0].get<std::string>()});
+    return calls;
 }
 
-std::vector<std::string> HeadlessAdMediation::CallNames() const {
-    std::lock_guard guard(state_->lock);
-    std::vector<std::string> names;
-    for (const auto& call : state_->calls) names.push_back(call.name);
-    return names;
-}
+std::vector<std::string> HeadlessAdMediation::CallNames() const { return state_->recorder.MethodNames(); }
 
 std::vector<std::string> HeadlessAdMediation::ArgumentsOf(const std::string& name) const {
-    std::lock_guard guard(state_->lock);
     std::vector<std::string> arguments;
-    for (const auto& call : state_->calls)
+    for (const auto& call : Calls())
         if (call.name == name) arguments.push_back(call.argument);
     return arguments;
 }
 
-void HeadlessAdMediation::ClearCalls() {
-    std::lock_guard guard(state_->lock);
-    state_->calls.clear();
-}
+void HeadlessAdMediation::ClearCalls() { state_->recorder.Clear(); }
+
+const SdkRecorder& HeadlessAdMediation::Recorder() const { return state_->recorder; }
 
 int HeadlessAdMediation::HandlerCount(AdMediationNoticeKind kind) const {
     std::lock_guard guard(state_->lock);

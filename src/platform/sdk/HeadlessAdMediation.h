@@ -5,6 +5,8 @@
 // receiver each frame; a notice sent while no receiver is attached is dropped, as the real SDK's
 // message to a missing receiver object is.
 //
+// Every call is recorded in order (see SdkRecorder; outbox "ad-mediation-outbox.jsonl").
+//
 // Threads: every operation may be called from any thread. Handlers run on the notice thread.
 // Shutdown (or destruction) joins the notice thread; after it no handler runs.
 #include <memory>
@@ -13,6 +15,7 @@
 
 #include "platform/sdk/AdMediation.h"
 #include "platform/sdk/AdMediationScript.h"
+#include "platform/sdk/SdkRecorder.h"
 
 namespace Platform::Sdk {
 
@@ -57,10 +60,11 @@ public:
     size_t PendingTimedNotices() const;
 
     std::vector<AdMediationCall> Calls() const;
-    // The names of the calls, in order; with a name given, only the arguments of that call.
+    // The names of the calls, in order; the arguments of the calls of one name.
     std::vector<std::string> CallNames() const;
     std::vector<std::string> ArgumentsOf(const std::string& name) const;
     void ClearCalls();
+    const SdkRecorder& Recorder() const;
     int HandlerCount(AdMediationNoticeKind kind) const;
     int DeliveredNotices() const;
     int DroppedNotices() const;
