@@ -21,8 +21,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/net/CurlHttpClient.h"
 #include "platform/net/NetServices.h"
-#include "platform/sdk/HeadlessAdMediation.h"
 #include "platform/sdk/FacebookSdk.h"
+#include "platform/sdk/HeadlessAdMediation.h"
 #include "platform/storage/AppData.h"
 #include "platform/storage/LocalSettings.h"
 #include "platform/storage/SqliteLocalSettings.h"
@@ -74,7 +74,7 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         if (!script) return false;
         Platform::Sdk::AdMediation::SetCurrent(std::make_shared<Platform::Sdk::HeadlessAdMediation>(*script));
     }
-    // So does the social SDK's behaviour (its graph address, how log-ins end).
+    // And of the social SDK's (its graph address, how log-ins end).
     auto socialFile = Platform::AppData::Path() / "facebook-sdk.json";
     if (std::filesystem::exists(socialFile)) {
         auto script = Platform::Sdk::FacebookSdkScript::LoadFile(socialFile, error);
