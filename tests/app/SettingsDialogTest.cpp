@@ -83,7 +83,7 @@ protected:
         user.LoyaltyTier->Rank = 3;
         user.LoyaltyTier->Name = "Gold & Co";
         app->SetUserInfo(user);
-        analytics.calls.clear();
+        analytics.Clear();
     }
     void TearDown() override {
         Morrowgate::KestroCasino::FacebookHandler::ResetInstance();
@@ -98,10 +98,15 @@ protected:
         Frames(2);
         return dynamic_cast<SettingsDialog*>(popups->GetActiveDialog(DialogName::SETTINGS));
     }
+    // The ui_action and fb_api_call events the publisher received, as "name|se1|se2|se3".
     std::vector<std::string> UiActions() const {
         std::vector<std::string> out;
-        for (const auto& call : analytics.calls)
-            if (call.rfind("ui_action ", 0) == 0 || call.rfind("fb_api_call ", 0) == 0) out.push_back(call);
+        for (const auto& line : analytics.tap.Publisher()) {
+            if (line.rfind("ui_action|", 0) != 0 && line.rfind("fb_api_call|", 0) != 0) continue;
+            size_t end = 0;
+            for (int bars = 0; bars < 4 && end != std::string::npos; ++bars) end = line.find('|', end + 1);
+            out.push_back(line.substr(0, end));
+        }
         return out;
     }
 
@@ -116,23 +121,23 @@ struct ButtonCase {
 
 TEST_P(SettingsDialogTest, EveryButtonOpensAndReportsWhatItShould) {
     const ButtonCase cases[] = {
-        {A::Twitter, "https://social.test/twitter", "ui_action twitter_link click -"},
-        {A::Facebook, "https://social.test/facebook", "ui_action fb_link click -"},
-        {A::Instagram, "", "ui_action instagram_link click -"},
-        {A::Legal, "https://legal.test/terms", "ui_action tos click -"},
+        {A::Twitter, "https://social.test/twitter", "ui_action|twitter_link|click|-"},
+        {A::Facebook, "https://social.test/facebook", "ui_action|fb_link|click|-"},
+        {A::Instagram, "", "ui_action|instagram_link|click|-"},
+        {A::Legal, "https://legal.test/terms", "ui_action|tos|click|-"},
         {A::Support, "https://help.test/support?gsid=p+1%262&username=Ann+Lee&tierrank=3&tiername=Gold+%26+Co",
-         "ui_action support_link click -"},
-        {A::ResponsiblePlay, "https://legal.test/play", "ui_action responsible_play click -"},
-        {A::PrivacyPolicy, "https://legal.test/privacy", "ui_action privacy_policy click -"},
-        {A::SelfExclusion, "", "ui_action self_exclusion click -"},
-        {A::DeleteAccount, "https://help.test/delete?gsid=p+1%262", "ui_action delete_account click -"},
+         "ui_action|support_link|click|-"},
+        {A::ResponsiblePlay, "https://legal.test/play", "ui_action|responsible_play|click|-"},
+        {A::PrivacyPolicy, "https://legal.test/privacy", "ui_action|privacy_policy|click|-"},
+        {A::SelfExclusion, "", "ui_action|self_exclusion|click|-"},
+        {A::DeleteAccount, "https://help.test/delete?gsid=p+1%262", "ui_action|delete_account|click|-"},
     };
     SettingsDialog* dialog = OpenSettings();
     ASSERT_NE(dialog, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.button));
         Browser::Clear();
-        analytics.calls.clear();
+        analytics.Clear();
         dialog->OnActionButtonClicked(static_cast<int>(c.button));
         EXPECT_EQ(UiActions(), std::vector<std::string>{c.report}) << "reported at the press";
         EXPECT_TRUE(Browser::OpenedAddresses().empty()) << "nothing opens before the input pause";
@@ -212,7 +217,7 @@ TEST_P(SettingsDialogTest, LogInAndLogOutReloadTheLobbyAsANewUser) {
     dialog->AttemptLogout();
     if (GetParam().login == LoginType::Facebook) {
         // Nobody logged in with the social network: the failure road, still a reload.
-        EXPECT_EQ(UiActions().back(), "fb_api_call LogOut 0");
+        EXPECT_EQ(UiActions().back(), "fb_api_call|LogOut|False|");
     }
     EXPECT_EQ(Count("RELOAD_LOBBY_AS_NEW_USER false"), 1);
     EXPECT_EQ(Platform::LocalSettings::Current()->HasKey("SIWA_ID"), GetParam().login != LoginType::Apple);
@@ -241,11 +246,11 @@ TEST_P(SettingsDialogTest, SocialLogOutWaitsForTheNetwork) {
         events.clear();
         SettingsDialog* dialog = OpenSettings();
         ASSERT_NE(dialog, nullptr);
-        analytics.calls.clear();
+        analytics.Clear();
         dialog->AttemptLogout();
         EXPECT_EQ(Count("RELOAD_LOBBY_AS_NEW_USER false"), 0) << "waits for the network";
         ASSERT_TRUE(FramesUntil([&] { return Count("RELOAD_LOBBY_AS_NEW_USER false") == 1; }, 600, 0.02));
-        EXPECT_EQ(UiActions(), std::vector<std::string>{letsGo ? "fb_api_call LogOut 1" : "fb_api_call LogOut 0"});
+        EXPECT_EQ(UiActions(), std::vector<std::string>{letsGo ? "fb_api_call|LogOut|True|" : "fb_api_call|LogOut|False|"});
         Frames(2);
         EXPECT_EQ(IsOpen(DialogName::SETTINGS), !letsGo) << "closed at once after a log-out";
         popups->CloseActiveDialogsByName(DialogName::SETTINGS, true);
@@ -259,19 +264,19 @@ TEST_P(SettingsDialogTest, CloseAndUnhandledButtonsAndTheSettingsWidget) {
     dialog->OnActionButtonClicked(12);
     EXPECT_TRUE(log.Contains("SettingsDialog.OnActionButtonClicked() WARNING - unhandled button press for buttonIndex:12"));
     dialog->OnCloseButtonClicked();
-    EXPECT_EQ(UiActions(), std::vector<std::string>{"ui_action options_menu_close click -"});
+    EXPECT_EQ(UiActions(), std::vector<std::string>{"ui_action|options_menu_close|click|-"});
     Frames(30);
     EXPECT_FALSE(IsOpen(DialogName::SETTINGS));
 
-    analytics.calls.clear();
+    analytics.Clear();
     auto* widget = SettingsTemplates::BuildWidget();
     ASSERT_NE(widget, nullptr);
     widget->OnSettingsButtonPressed();
     widget->OnSettingsButtonPressed();
     Frames(30);
     EXPECT_TRUE(IsOpen(DialogName::SETTINGS));
-    EXPECT_EQ(UiActions(), (std::vector<std::string>{"ui_action options_menu_open click -",
-                                                     "ui_action options_menu_open click -"}));
+    EXPECT_EQ(UiActions(), (std::vector<std::string>{"ui_action|options_menu_open|click|-",
+                                                     "ui_action|options_menu_open|click|-"}));
     EXPECT_EQ(widget->skeletonAnimation->State().GetCurrent(0)->AnimationName(), "idle");
 }
 
