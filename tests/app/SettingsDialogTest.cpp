@@ -8,6 +8,7 @@
 #include "audio/AudioManager.h"
 #include "events/app/ReloadLobbyAsNewUserEvent.h"
 #include "events/audio/SoundChangedEvent.h"
+#include "framework/core/AppInfo.h"
 #include "framework/events/EventDispatcher.h"
 #include "platform/engine/GameObject.h"
 #include "platform/sdk/Clipboard.h"
@@ -229,6 +230,29 @@ TEST_P(SettingsDialogTest, LogInAndLogOutReloadTheLobbyAsANewUser) {
     EXPECT_FALSE(IsOpen(DialogName::SETTINGS)) << "closed at once";
 }
 
+TEST(SettingsDialogAddresses, OnlyAbsoluteHttpsAddressesOpen) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://help.test/support?a=1", true},
+        {"HTTPS://Legal.Test:8443/terms#x", true},
+        {"https://h", true},
+        {"http://legal.test/terms", false},
+        {"javascript:alert(1)", false},
+        {"market://details?id=x", false},
+        {"//legal.test/terms", false},
+        {"/terms", false},
+        {"", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"https://user@evil.test/", false},
+        {"https://legal.test/a b", false},
+        {"https://legal.test/\n", false},
+        {"https://legal.test\\evil.test/", false},
+        {"https://-x.test/", false},
+    };
+    for (const auto& [address, openable] : cases)
+        EXPECT_EQ(SettingsDialog::IsOpenableAddress(address), openable) << address;
+}
+
 // A player signed in with the social network: the log-out waits for the network, then closes
 // the dialog and reloads; a network that never lets go still reloads, by the failure road.
 TEST_P(SettingsDialogTest, SocialLogOutWaitsForTheNetwork) {
@@ -256,6 +280,32 @@ TEST_P(SettingsDialogTest, SocialLogOutWaitsForTheNetwork) {
         popups->CloseActiveDialogsByName(DialogName::SETTINGS, true);
         Frames(2);
     }
+}
+
+TEST_P(SettingsDialogTest, AccountDeletionFollowsTheStoresFlag) {
+    // Amazon devices read "enabled_amz", which this configuration leaves off.
+    auto device = Platform::DeviceInfo::Current();
+    device.manufacturer = "AMAZON";
+    Platform::DeviceInfo::SetCurrent(device);
+    Ostrel::Core::AppInfo::ForgetCachedAnswersForTests();
+    SettingsDialog* dialog = OpenSettings();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->accountDeletion->ActiveSelf());
+    Ostrel::Core::AppInfo::ForgetCachedAnswersForTests();
+}
+
+TEST_P(SettingsDialogTest, PagesWithoutAnAddressOrProfileOpenNothingAndNeverCrash) {
+    App::UserInfoRecord bare;
+    bare.ID = "p9";
+    app->ResetUserInfo();
+    app->SetUserInfo(bare);
+    SettingsDialog* dialog = OpenSettings();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(SettingsDialog::SupportRequestAddress(), "https://help.test/support?gsid=p9&username=&tierrank=&tiername=")
+        << "no tier: empty pairs rather than a made-up rank";
+    dialog->MakeSupportRequest(true);
+    Frames(30);
+    EXPECT_TRUE(Browser::OpenedAddresses().empty()) << "a web build opens nothing";
 }
 
 TEST_P(SettingsDialogTest, CloseAndUnhandledButtonsAndTheSettingsWidget) {
