@@ -14,6 +14,9 @@ using Platform::GameObject;
 
 namespace DialogTests {
 
+void RecordingAnalytics::DispatchBackendAPIEvent(const std::string& apiCall, bool success, const std::string& errorMsg) {
+    calls.push_back("fin_api_call|" + apiCall + "|" + (success ? "1" : "0") + "|" + errorMsg);
+}
 void RecordingAnalytics::DispatchSWWErrorEvent(const std::string& location, const std::string& errorMsg) {
     calls.push_back("sww_error|" + location + "|" + errorMsg);
 }

@@ -26,6 +26,7 @@ using Morrowgate::KestroCasino::DialogName;
 class RecordingAnalytics : public Morrowgate::KestroCasino::BrindelAnalyticsManager {
 public:
     std::vector<std::string> calls;
+    void DispatchBackendAPIEvent(const std::string& apiCall, bool success, const std::string& errorMsg) override;
     void DispatchSWWErrorEvent(const std::string& location, const std::string& errorMsg) override;
     void DispatchAppRegionRestrictedEvent(const std::string& region) override;
     void DispatchCurrencyAddEventCampaign(const std::string& campaignName, const std::string& currencyName, int quantity,

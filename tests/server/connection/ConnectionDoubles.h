@@ -73,6 +73,7 @@ public:
         journal_.push_back(std::string("socket_connection ") + (reconnected ? "socket_reconnect " : "socket_disconnect ") +
                            std::to_string(static_cast<int>(seconds)));
     }
+    void DispatchBackendAPIEvent(const std::string&, bool, const std::string&) override {}
     void DispatchSWWErrorEvent(const std::string&, const std::string&) override {}
     void DispatchAppRegionRestrictedEvent(const std::string&) override {}
     void DispatchCurrencyAddEventCampaign(const std::string&, const std::string&, int, const std::string&,
