@@ -1,6 +1,7 @@
 #include "framework/analytics/ElasticSearchAdaptor.h"
 
 #include "framework/exceptions/Exceptions.h"
+#include "platform/json/OutsideJson.h"
 #include "platform/log/Log.h"
 
 #include <openssl/rand.h>
@@ -15,8 +16,6 @@ namespace Ostrel::Analytics {
 namespace {
 
 using Platform::Net::HttpResultKind;
-
-constexpr int kMaxAnswerDepth = 256;
 
 // 32 lower-case hexadecimal digits in groups 8-4-4-4-12, a random (version 4) id.
 std::string NewGuid() {
@@ -41,20 +40,10 @@ std::string Compact(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-// The answer as a JSON object, or none; a document nested beyond reason counts as unreadable.
+// The answer as a JSON object, or none; the shared limits for outside text apply.
 std::optional<nlohmann::ordered_json> ParseObject(const std::string& body) {
-    auto depthLimit = [](int depth, nlohmann::ordered_json::parse_event_t event, nlohmann::ordered_json&) {
-        if ((event == nlohmann::ordered_json::parse_event_t::object_start ||
-             event == nlohmann::ordered_json::parse_event_t::array_start) &&
-            depth >= kMaxAnswerDepth)
-            throw std::length_error("nested too deep");
-        return true;
-    };
-    try {
-        auto document = nlohmann::ordered_json::parse(body, depthLimit);
-        if (document.is_object()) return document;
-    } catch (const std::exception&) {
-    }
+    auto document = Platform::Json::TryParse<nlohmann::ordered_json>(body);
+    if (document && document->is_object()) return document;
     return std::nullopt;
 }
 

@@ -149,6 +149,8 @@ TEST(ElasticSearchAdaptorTest, AnswersAreReadAsFarAsTheyGo) {
         {"not JSON", Answer(200, "<html>ok</html>"), false, S, 0, false, {}},
         {"JSON but no object", Answer(200, "[1]"), false, S, 0, false, {}},
         {"nested too deep", Answer(200, std::string(100000, '[')), false, S, 0, false, {}},
+        {"number beyond a double", Answer(200, R"({"took":1e999,"items":[]})"), false, S, 0, false, {}},
+        {"NUL inside", Answer(200, std::string(R"({"items":[]})") + '\0' + "x"), false, S, 0, false, {}},
         {"empty 204", Answer(204, ""), false, S, 0, false, {}},
         {"503", Answer(503, R"({"error":"busy"})"), true, S, 503, false, {}},
         {"400", Answer(400, "bad"), true, S, 400, false, {}},
