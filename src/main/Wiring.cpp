@@ -5,6 +5,7 @@
 #include "audio/AudioManager.h"
 #include "framework/core/BootScene.h"
 #include "framework/core/OstrelManager.h"
+#include "main/CatalogueCommands.h"
 #include "main/DemoCommands.h"
 #include "main/DemoConnection.h"
 #include "main/DemoSocket.h"
@@ -31,6 +32,7 @@ void RegisterScriptCommands() {
     RegisterConnectionScriptCommands();
     RegisterPlatformScriptCommands();
     RegisterSdkScriptCommands();
+    RegisterCatalogueScriptCommands();
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {
