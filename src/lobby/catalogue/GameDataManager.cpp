@@ -98,9 +98,11 @@ Platform::Routine GameDataManager::UpdateNav() {
         services->AuthHash(),
         [self](const WebRequestResultPtr&, const std::optional<NavigationAPI::NavigationResponse>& reply) {
             if (auto* catalogue = self.Get()) catalogue->OnNavigationRefreshed(reply);
+            else OstrelLogger::Log("GameDataManager", "the navigation answer came after the catalogue went; dropped");
         },
         [self](const WebRequestResultPtr&, const std::string& message) {
             if (auto* catalogue = self.Get()) catalogue->OnNavigationRefreshFailed(message);
+            else OstrelLogger::Log("GameDataManager", "the navigation failure came after the catalogue went: {0}", message);
         });
     while (!result->IsCompleted()) co_await Platform::Wait::NextFrame();
 }

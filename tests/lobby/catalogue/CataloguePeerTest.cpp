@@ -85,11 +85,11 @@ protected:
         return Await(outcome);
     }
 
-    // Starts the catalogue (its first frame) and lets the custom-banner request finish.
+    // Starts the catalogue (its first frame) and waits for the custom-banner answer, so no reply
+    // is still on its way when the test ends.
     void StartScene() {
         Frames(1);
-        RunUntil([&] { return !admin->Requests().empty(); });
-        Frames(5);
+        ASSERT_TRUE(RunUntil([&] { return !catalogue->CustomBanners().empty() || logs.Contains("custom banners not loaded"); }));
     }
 
     void Refresh() {
@@ -103,6 +103,7 @@ protected:
 
     using EventDispatcher = Ostrel::Events::EventDispatcher;
 
+    Platform::Log::Capture logs;
     Services services;
     BackendCalls analytics;
     PopupManager* popups = nullptr;
@@ -163,7 +164,7 @@ TEST_F(CataloguePeerTest, TheSceneStartLoadsCustomBannersAndForgetsTheStoredDown
 TEST_F(CataloguePeerTest, ACustomBannerFailureIsSilent) {
     admin->Route("GET", "/navigation/custombanners", SimulatorAnswer::Json({{"msg", "banners down"}}, 503));
     StartScene();
-    Frames(10);
+    Frames(5);
     EXPECT_TRUE(catalogue->CustomBanners().empty());
     EXPECT_EQ(popups->GetActiveDialogCount(), 0);
     EXPECT_TRUE(analytics.calls.empty());
@@ -254,10 +255,8 @@ TEST_F(CataloguePeerTest, ACatalogueDestroyedWhileTheRefreshIsUnderwayIgnoresThe
     Refresh();
     catalogue->Object().Destroy();
     Frames(1);
-    EXPECT_TRUE(RunUntil([&] { return admin->Requests().size() >= 2; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Frames(20);
     EXPECT_EQ(GameDataManager::Instance(), nullptr);
+    EXPECT_TRUE(RunUntil([&] { return logs.Contains("the navigation answer came after the catalogue went"); }));
     EXPECT_TRUE(events.seen.empty());
 }
 
