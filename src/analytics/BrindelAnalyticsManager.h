@@ -18,6 +18,8 @@ public:
     // "fin_api_call": a game-hub call under its label ("config_groups", "piggy_bank"), whether it
     // succeeded and its failure text.
     virtual void DispatchBackendAPIEvent(const std::string& apiCall, bool success, const std::string& errorMsg) = 0;
+    // The session-expired reload offered after the given seconds away.
+    virtual void DispatchForceReloadEvent(double secondsAway) = 0;
     // "sww_error": where a generic error showed ("machine" or "lobby") and its message.
     virtual void DispatchSWWErrorEvent(const std::string& location, const std::string& errorMsg) = 0;
     // "region_apprestricted".

@@ -1,29 +1,205 @@
 #pragma once
-// The application object as the live connection sees it: the session hash, the connection
-// supervisor and the socket it owns. The object itself (creation, sign-in, configuration) is
-// built with its own issue; until then a subclass supplies the two abstract members.
-// Main thread only.
+// The application object: one component on the persistent scene object "Application", made by
+// App::Initialize and kept for the life of the process. It owns the game-hub client, the
+// connection supervisor (with the live socket), the balance helper and the advert and marketing
+// providers, and holds the session hash, the player profile, the server configuration, the
+// server-time offset and the input blocker. It fetches the configuration, runs the new-session
+// rule on focus changes with the session-expired reload, clears caches and blocks input.
+//
+// Main thread only: hooks, events, routines and server callbacks (delivered on the main thread).
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "app/AppBuildSettings.h"
+#include "app/AppLinks.h"
+#include "app/InputBlockerHolds.h"
+#include "framework/events/IEvent.h"
 #include "platform/engine/Component.h"
+#include "server/api/PiggyBankAPI.h"
+#include "server/api/UserAPI.h"
+#include "server/api/UserRecords.h"
 #include "server/connection/ConnectionHelper.h"
 #include "server/connection/SupervisorLinks.h"
+#include "server/core/GameService.h"
+
+namespace Assets::Scripts::Config {
+class CasinoConfig;
+}
 
 namespace Morrowgate::KestroCasino {
 
+class AccountBalanceHelper;
+class SocketIoManager;
+
 class App : public Platform::Component, public SessionLink {
 public:
-    // The live application object, or null.
-    static App* Instance();
+    using GameServiceType = Ostrel::GameHub::GameService;
+    using CasinoConfigType = Assets::Scripts::Config::CasinoConfig;
+    using UserInfoRecord = GameServiceType::UserAPI::UserInfo;
+    using UserInfoBooster = GameServiceType::UserAPI::UserInfoBooster;
+    using PiggyBankResponse = GameServiceType::PiggyBankAPI::PiggyBankResponse;
+    using Action = std::function<void()>;
+    using FailAction = std::function<void(const std::string&)>;
+    using VaultSuccess = std::function<void(const Ostrel::GameHub::WebRequestResultPtr&, const PiggyBankResponse&)>;
+    using VaultFailure = std::function<void(const Ostrel::GameHub::WebRequestResultPtr&, const std::string&)>;
+
+    static constexpr const char* CACHE_CLEAR_SAVED_INT = ConnectionHelper::CACHE_CLEAR_SAVED_INT;
+    static constexpr const char* PRIVACY_VERSION_INT = "privacyVersion";
+    static constexpr const char* APP_BACKGROUNDED_KEY = "AppBackgroundStart";
+    static constexpr const char* ASSET_BUNDLE_DOWNLOAD_VERSION_KEY = "asset_bundle_download_version";
+    static constexpr const char* MARKETING_PROVIDER = "leanplum";
+    static constexpr const char* AD_PROVIDER = "ironsource";
+    static constexpr const char* CACHED_USERID_QA = "CachedUserIdQA";
+    static constexpr const char* CACHED_USERID_DEV = "CachedUserIdDEV";
+    static constexpr const char* CACHED_USERID_PROD = "CachedUserIdPROD";
+    static constexpr const char* SESSION_EXPIRED_TITLE = "Session Expired";
+    static constexpr const char* SESSION_EXPIRED_BODY = "Please press OKAY to reload the game";
+
+    // Makes the persistent "Application" object with the application object when none exists.
+    // Raises InvalidOperationException when the build lacks its settings (AppBuildSettings).
+    static void Initialize();
     static bool IsInitialized() { return Instance() != nullptr; }
+    static App* Instance();
 
-    // The session hash from sign-in; "" before it.
-    std::string AuthHash() const override = 0;
-    virtual ConnectionHelper* connectionHelper() const = 0;
+    explicit App(AppBuildSettings settings);
+    ~App() override;
 
-    // The supervisor's socket client; null without one.
+    // The session hash from sign-in, sent with every game-hub call; "" before it. Setting a
+    // different value posts AUTHHASH_SET.
+    std::string AuthHash() const override { return authHash_; }
+    void SetAuthHash(const std::string& hash);
+    const std::string& AuthHashExt() const { return authHashExt_; }
+    void SetAuthHashExt(const std::string& hash) { authHashExt_ = hash; }
+
+    // The player profile; absent until the first profile answer.
+    const std::optional<UserInfoRecord>& UserInfo() const { return userInfo_; }
+    void SetUserInfo(std::optional<UserInfoRecord> info);
+
+    AdvertProviderHandle* AdProvider() const { return adProvider_.get(); }
+    MarketingProviderHandle* MarketingProvider() const { return marketingProvider_.get(); }
+    // The supervisor's socket client; null without one (after quit).
     SocketIoManager* SocketIo() const;
+    ConnectionHelper* connectionHelper() const { return connectionHelper_.Get(); }
+    AccountBalanceHelper* accountBalanceHelper() const;
+    // Absent until the first configuration success.
+    const CasinoConfigType* CasinoConfig() const { return casinoConfig_.get(); }
+    // Absent after quit.
+    GameServiceType* GameService() const { return gameService_.get(); }
+    const std::string& VaultCohort() const { return vaultCohort_; }
+
+    int32_t BuildVersion() const { return BUILD_VERSION; }
+    // The stored-settings key of the encrypted cached user id.
+    const std::string& CachedUserIdKey() const { return CACHED_USERID_ENCRYPT; }
+    int32_t SessionTimeoutThreshold() const { return sessionTimeoutThreshold; }
+    bool IsForceReloadBlocked() const { return isForceReloadBlocked; }
+    bool IsForceReloadRoutineRunning() const { return ForceReloadRoutine.IsRunning(); }
+    bool IsConfigFetchInFlight() const { return configFetchesInFlight_ > 0; }
+
+    void FetchServerConfig(Action onSuccess, FailAction onFail);
+    void UpdateConsDays(Action onSuccess, FailAction onFail);
+    void GetVaultDetails(VaultSuccess onSuccess, VaultFailure onFail);
+    // The profile fetch; not available in this build: the failure action is told so.
+    void FetchMe(Action onSuccess, FailAction onFail);
+
+    void BlockInput(bool showBusyIndicator);
+    void UnblockInput();
+    // Blocks input for the given seconds; the caller starts it on its own component.
+    Platform::Routine TemporarilyBlockInput(float seconds, bool showBusyIndicator);
+    bool IsInputBlocked() const { return inputBlocker.IsOpen(); }
+
+    void OpenAppInStore();
+    static std::string StoreAddress();
     void DisconnectWithoutTriggeringEvent();
+    void ClearCache();
+
+    void SetEdgeBrowser(bool isEdge) { isEdgeBrowser = isEdge; }
+    bool GetIsEdgeBrowser() const { return isEdgeBrowser; }
+
+    void OnSocketFetchSuccess();
+    void ResetConsDaysCallbacks();
+    void ClearFetchServerConfigCallbacks();
+    void OnLogoutSuccess();
+    void OnLogoutFail();
+
+    void ProcessUserBoosters();
+    bool IsBoosterActuallyActive(const UserInfoBooster& booster) const;
+    // Server time minus local UTC time, from the last profile answer.
+    std::chrono::system_clock::duration TimeDifference() const { return timeDifference; }
+    void SetTimeDifference(std::chrono::system_clock::duration difference) { timeDifference = difference; }
+
+    bool showGDPR = false;
+    bool GDPRAccepted = false;
+    bool GDPRCountry = false;
+
+protected:
+    void OnCreated() override;
+    void OnFrame(float dt) override;
+    void OnFocusChanged(bool focused) override;
+    void OnQuitting() override;
+    void OnDestroyed() override;
+
+private:
+    void ConfigureEnvironmentKey();
+    void TriggerIAMShowingEvent();
+    void OnBackKey() { backKeyDown_ = true; }
+    void AddListeners();
+    void RemoveListeners();
+    void OnBoosterExpired(const Ostrel::Events::IEvent& event);
+    void OnClearEngineCache(const Ostrel::Events::IEvent& event);
+    void OnToggleForceReloadBlock(const Ostrel::Events::IEvent& event);
+
+    void OnFetchServerConfigSuccess();
+    void OnFetchServerConfigFail(const std::string& message);
+    void VerifyCacheClearStatus();
+
+    void OnFocusLost();
+    void OnFocusRegained();
+    Platform::Routine HandleAppBackgroundedOverThresholdTime(double secondsAway);
+    void AttemptRelogin();
+    bool IsForceReloadDialogTracked() const;
+
+    Platform::Routine HandleBoosterDuration();
+
+    std::string authHash_;
+    std::string authHashExt_;
+    std::optional<UserInfoRecord> userInfo_;
+    std::shared_ptr<AdvertProviderHandle> adProvider_;
+    Platform::Weak<ConnectionHelper> connectionHelper_;
+    Platform::Weak<AccountBalanceHelper> accountBalanceHelper_;
+    std::shared_ptr<const CasinoConfigType> casinoConfig_;
+    Action updateConsDaysSuccessCallback;
+    FailAction updateConsDaysFailCallback;
+    Action fetchServerConfigSuccessCallback;
+    FailAction fetchServerConfigFailCallback;
+    InputBlockerHolds inputBlocker;
+    int32_t BUILD_VERSION = 0;
+    Platform::Weak<Platform::GameObject> forceReloadDialogTracker;
+    bool isForceReloadBlocked = false;
+    Platform::RoutineHandle ForceReloadRoutine;
+    std::string CACHED_USERID_ENCRYPT = "CachedUserId";
+    AppBuildSettings buildSettings_;
+    std::shared_ptr<MarketingProviderHandle> marketingProvider_;
+    int32_t sessionTimeoutThreshold = 0;
+    bool isEdgeBrowser = false;
+    std::chrono::system_clock::duration timeDifference{};
+    bool isUserDataLoaded = false;
+    std::vector<UserInfoBooster> userBoosters;
+    Platform::RoutineHandle boostersDurationRoutine;
+    std::unique_ptr<GameServiceType> gameService_;
+    VaultSuccess OnVaultSuccess;
+    VaultFailure OnVaultFailure;
+    std::string vaultCohort_;
+
+    // Answers still to come; each answer of the family reaches the latest callbacks.
+    int configFetchesInFlight_ = 0;
+    bool backKeyDown_ = false;
+    int backKeyListener_ = 0;
+    bool listening_ = false;
 };
 
 } // namespace Morrowgate::KestroCasino

@@ -24,16 +24,6 @@ using Morrowgate::KestroCasino::DialogName;
 using Morrowgate::KestroCasino::PopupManager;
 using Morrowgate::KestroCasino::SocketIoManager;
 
-// The script's stand-in for signing in: until the application object signs in by itself, the
-// script names the session hash, and this holds it with the supervisor beside it.
-class ScriptedApplication : public Morrowgate::KestroCasino::App {
-public:
-    std::string hash;
-    ConnectionHelper* helper = nullptr;
-    std::string AuthHash() const override { return hash; }
-    ConnectionHelper* connectionHelper() const override { return helper; }
-};
-
 std::string ServerUrl() {
     auto* root = Ostrel::Core::OstrelManager::Instance();
     return root ? root->Config().GameHubServer : std::string();
@@ -66,10 +56,7 @@ ScriptDriver::Step Admin(const std::string& path, const nlohmann::json& body, co
     return step;
 }
 
-ScriptedApplication* Application() {
-    auto* engine = Platform::Engine::Current();
-    return engine ? engine->FindFirst<ScriptedApplication>() : nullptr;
-}
+using Morrowgate::KestroCasino::App;
 
 ScriptDriver::Step Connect(const std::string& hash, const ScriptDriver::Output& output) {
     ScriptDriver::Step step;
@@ -77,15 +64,14 @@ ScriptDriver::Step Connect(const std::string& hash, const ScriptDriver::Output& 
         output("  usage: connection connect HASH (after the boot)");
         return step;
     }
-    ScriptedApplication* app = Application();
-    if (!app) {
-        auto* object = Platform::GameObject::Create("Application");
-        object->DontDestroyOnLoad();
-        app = object->AddComponent<ScriptedApplication>();
-        app->helper = object->AddComponent<ConnectionHelper>();
+    App* app = App::Instance();
+    ConnectionHelper* helper = app ? app->connectionHelper() : nullptr;
+    if (!helper || !helper->SocketIo()) {
+        output("  connection: no application object to connect with");
+        return step;
     }
-    app->hash = hash;
-    ConnectionHelper* helper = app->helper;
+    // A developer tool: the session hash is the script's, not a sign-in's.
+    app->SetAuthHash(hash);
     helper->SocketIo()->Connect(ServerUrl(), hash, helper->DetermineNewSessionStatus());
     Platform::Weak<ConnectionHelper> watched(helper);
     step.doneWhen = [watched, output] {
@@ -100,7 +86,7 @@ ScriptDriver::Step Connect(const std::string& hash, const ScriptDriver::Output& 
 }
 
 void State(const ScriptDriver::Output& output) {
-    ScriptedApplication* app = Application();
+    App* app = App::Instance();
     SocketIoManager* socket = app ? app->SocketIo() : nullptr;
     std::string line = std::string("  connection: socket ") + (socket ? ToString(socket->SocketState()) : "none");
     auto* engine = Platform::Engine::Current();

@@ -1,7 +1,7 @@
 #pragma once
 // Script commands for the connection supervisor, for the demo and manual checks:
-//   connection connect HASH       makes the application object's supervisor (with this session
-//                                 hash) and connects its socket, waits until connected
+//   connection connect HASH       gives the application object this session hash and connects
+//                                 its supervisor's socket, waits until connected
 //   connection drop               has the simulator drop the socket, as a lost network would
 //   connection refuse N           has the simulator refuse the next N connections
 //   connection allow              has the simulator accept connections again

@@ -4,6 +4,7 @@
 
 #include "main/ScriptDriver.h"
 #include "platform/sdk/Adjust.h"
+#include "platform/sdk/HeadlessAdMediation.h"
 #include "platform/sdk/LeanplumSdk.h"
 #include "platform/sdk/NativeClassBridge.h"
 
@@ -28,6 +29,8 @@ ScriptDriver::Step Sdk(const std::string& args, const ScriptDriver::Output& outp
         ListCalls("publisher analytics", Platform::Sdk::NativeClassBridge::Recorder(), output);
         ListCalls("attribution", Platform::Sdk::AdjustSdk::Recorder(), output);
         ListCalls("marketing", LeanplumSdk::Recorder(), output);
+        if (auto* ads = dynamic_cast<Platform::Sdk::HeadlessAdMediation*>(Platform::Sdk::AdMediation::Current().get()))
+            ListCalls("advert mediation", ads->Recorder(), output);
     } else if (verb == "marketing-start" && (rest == "ok" || rest == "fail")) {
         int heard = LeanplumSdk::RaiseStartResponse(rest == "ok");
         output("  marketing start notice (" + rest + ") heard by " + std::to_string(heard) + " handler(s)");

@@ -2,9 +2,14 @@
 
 #include <filesystem>
 
+#include "app/App.h"
+#include "app/AppBuildSettings.h"
 #include "audio/AudioManager.h"
 #include "framework/core/BootScene.h"
 #include "framework/core/OstrelManager.h"
+#include "main/AppCommands.h"
+#include "main/AppProviders.h"
+#include "main/AdCommands.h"
 #include "main/CatalogueCommands.h"
 #include "main/DemoCommands.h"
 #include "main/DemoConnection.h"
@@ -16,6 +21,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/net/CurlHttpClient.h"
 #include "platform/net/NetServices.h"
+#include "platform/sdk/HeadlessAdMediation.h"
 #include "platform/storage/AppData.h"
 #include "platform/storage/LocalSettings.h"
 #include "platform/storage/SqliteLocalSettings.h"
@@ -32,10 +38,19 @@ void RegisterScriptCommands() {
     RegisterConnectionScriptCommands();
     RegisterPlatformScriptCommands();
     RegisterSdkScriptCommands();
+    RegisterAppScriptCommands();
+    RegisterAdScriptCommands();
     RegisterCatalogueScriptCommands();
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {
+    // The application object cannot run without the build's settings; say so before anything runs.
+    try {
+        (void)Morrowgate::KestroCasino::AppBuildSettings::Load();
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
     if (!options.caFile.empty() && !std::filesystem::is_regular_file(options.caFile)) {
         error = "--ca-file: no such file " + options.caFile;
         return false;
@@ -43,11 +58,19 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
     Platform::Net::SetTrustedCaFile(options.caFile);
     Platform::Net::SetSharedHttpClient(
         std::make_shared<Platform::Net::CurlHttpClient>(Platform::Net::CurlHttpClientSettings{.caFile = options.caFile}));
+    RegisterAppProviders();
     if (!options.dataDir.empty()) Platform::AppData::SetPath(options.dataDir);
     Platform::LocalSettings::SetCurrent(Platform::SqliteLocalSettings::OpenDefault());
     // A device description beside the data lets a run pose as another device.
     auto deviceFile = Platform::AppData::Path() / "device.json";
     if (std::filesystem::exists(deviceFile)) Platform::DeviceInfo::SetCurrent(Platform::DeviceInfo::LoadFile(deviceFile));
+    // So does a description of how the advert mediation service behaves.
+    auto adsFile = Platform::AppData::Path() / "ad-mediation.json";
+    if (std::filesystem::exists(adsFile)) {
+        auto script = Platform::Sdk::AdMediationScript::LoadFile(adsFile, error);
+        if (!script) return false;
+        Platform::Sdk::AdMediation::SetCurrent(std::make_shared<Platform::Sdk::HeadlessAdMediation>(*script));
+    }
 
     engine.RegisterScene(0, "Boot", [configFile = options.configFile] {
         Platform::GameObject::Create("OstrelManager")->AddComponent<Ostrel::Core::OstrelManager>();
@@ -64,6 +87,8 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         Platform::GameObject::Create("AudioManager")->AddComponent<Morrowgate::KestroCasino::AudioManager>();
         PopupSceneSetup::Build({.extraEntries = ConnectionTemplates::Entries()});
         ConnectionTemplates::BuildOverlay();
+        // The lobby controller makes the application object when it is created.
+        Morrowgate::KestroCasino::App::Initialize();
     });
     engine.LoadScene(0);
     return true;
@@ -71,6 +96,9 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
 
 void ShutDownClient(Platform::Engine& engine) {
     (void)engine;
+    ResetAdScriptCommands();
+    // No advert notice may reach the framework root once the engine is gone.
+    Platform::Sdk::AdMediation::Current()->Shutdown();
     // Stored settings are written on quit, as the platform does.
     if (auto* settings = Platform::LocalSettings::Current()) settings->Save();
     if (auto http = Platform::Net::SharedHttpClient()) {

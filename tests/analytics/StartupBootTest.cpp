@@ -11,6 +11,7 @@
 #include "main/Wiring.h"
 #include "platform/engine/GameObject.h"
 #include "platform/storage/LocalSettings.h"
+#include "support/AppSettingsEnv.h"
 
 namespace {
 
@@ -22,6 +23,9 @@ using Json = nlohmann::ordered_json;
 
 class StartupBootTest : public AnalyticsTests::SdkFixture {
 protected:
+    // The client does not start without the build's settings.
+    TestSupport::AppSettingsEnv appSettings;
+
     void TearDown() override {
         Kestro::ShutDownClient(engine);
         Platform::LocalSettings::SetCurrent(nullptr);

@@ -6,6 +6,7 @@
 #include "main/Wiring.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Resources.h"
+#include "support/AppSettingsEnv.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
 
@@ -42,6 +43,7 @@ protected:
         EXPECT_FALSE(boot->Object().Find("BootVisuals")->ActiveSelf());
     }
 
+    TestSupport::AppSettingsEnv appSettings;
     Platform::Log::Capture log;
     TestSupport::TempFolder folder;
 };
@@ -96,6 +98,21 @@ TEST_F(BootTest, AnAssetOfTheWrongShapeStopsTheBoot) {
     auto file = folder.Write("shape.json", R"({"GameHubServer": ["s3cr3t"]})");
     Boot(file.string());
     ExpectStoppedWithOneError("\"GameHubServer\" must be a text");
+}
+
+} // namespace
+
+namespace {
+
+TEST(BootSettingsTest, WithoutTheCachedUserIdKeyTheClientDoesNotStart) {
+    TestSupport::ScopedEnv key(Morrowgate::KestroCasino::AppBuildSettings::CACHED_USER_ID_KEY_SETTING, nullptr);
+    Platform::ManualClock clock;
+    Platform::Engine engine(clock);
+    Kestro::ProgramOptions options;
+    std::string error;
+    EXPECT_FALSE(Kestro::SetUpClient(engine, options, error));
+    EXPECT_NE(error.find("KESTRO_CACHED_USER_ID_KEY"), std::string::npos) << error;
+    EXPECT_EQ(engine.ObjectCount(), 0u);
 }
 
 } // namespace

@@ -17,6 +17,9 @@ namespace DialogTests {
 void RecordingAnalytics::DispatchBackendAPIEvent(const std::string& apiCall, bool success, const std::string& errorMsg) {
     calls.push_back("fin_api_call|" + apiCall + "|" + (success ? "1" : "0") + "|" + errorMsg);
 }
+void RecordingAnalytics::DispatchForceReloadEvent(double secondsAway) {
+    calls.push_back("force_reload|" + std::to_string(static_cast<long long>(secondsAway)));
+}
 void RecordingAnalytics::DispatchSWWErrorEvent(const std::string& location, const std::string& errorMsg) {
     calls.push_back("sww_error|" + location + "|" + errorMsg);
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "DialogFixture.h"
+#include "app/App.h"
+#include "support/AppSettingsEnv.h"
 #include "framework/core/AppInfo.h"
 #include "framework/events/EventDispatcher.h"
 #include "platform/ui/EventSystem.h"
@@ -201,6 +203,8 @@ TEST_F(DialogFixture, LoadingScreenRecordsItselfTakesTapsAndClosesAfterItsIntro)
 }
 
 TEST_F(DialogFixture, ForcedUpdateOpensTheStorePageEveryTimeAndStaysOpen) {
+    TestSupport::AppSettingsEnv settings;
+    Morrowgate::KestroCasino::App::Initialize();
     Platform::Sdk::SystemBrowser::Clear();
     GameObject* object = Create(DialogName::FORCED_UPDATE);
     ASSERT_TRUE(WaitOpen(DialogName::FORCED_UPDATE));

@@ -41,6 +41,12 @@ public:
     using OstrelException::OstrelException;
 };
 
+// A value of another type than the one the operation needs (wrong options object).
+class InvalidCastException : public OstrelException {
+public:
+    using OstrelException::OstrelException;
+};
+
 // The program may not go on as written (an expired reminder to fix code).
 class InvalidProgramException : public OstrelException {
 public:

@@ -423,4 +423,8 @@ void SocketIoClient::OnError(std::function<void(const std::string&)> handler) {
     Set(impl_->mutex, impl_->stopped, impl_->handlers.error, std::move(handler));
 }
 
+void SocketIoClient::DeliverEventForTesting(const std::string& event, const nlohmann::json& args) {
+    impl_->FireEvent(event, args);
+}
+
 } // namespace Platform::Net

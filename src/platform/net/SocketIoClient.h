@@ -62,6 +62,10 @@ public:
     void OnDisconnect(std::function<void(const std::string& reason)> handler);
     void OnError(std::function<void(const std::string& message)> handler);
 
+    // Runs the handler of a server event at once on the calling thread, as the client's thread
+    // does when the event arrives; for tools that feed the handlers without a server (fuzzing).
+    void DeliverEventForTesting(const std::string& event, const nlohmann::json& args);
+
 private:
     struct Impl;
     std::shared_ptr<Impl> impl_;

@@ -92,8 +92,12 @@ struct SqliteLocalSettings::Database {
 
 namespace {
 
-// Opens the file and makes sure the table exists. On failure the handle is closed.
-std::optional<Failure> OpenFile(const std::filesystem::path& file, sqlite3*& out) {
+std::optional<Failure> Check(sqlite3* db);
+
+// Opens the file and makes sure the table exists; with check, the file is checked first, so that
+// nothing is written into a damaged file before it is moved aside. On failure the handle is
+// closed.
+std::optional<Failure> OpenFile(const std::filesystem::path& file, sqlite3*& out, bool check) {
     out = nullptr;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -104,7 +108,9 @@ std::optional<Failure> OpenFile(const std::filesystem::path& file, sqlite3*& out
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    if (auto f = Exec(db, kCreateTable)) {
+    std::optional<Failure> f = check ? Check(db) : std::nullopt;
+    if (!f) f = Exec(db, kCreateTable);
+    if (f) {
         sqlite3_close_v2(db);
         return f;
     }
@@ -120,6 +126,18 @@ std::optional<Failure> Check(sqlite3* db) {
     if (rc != SQLITE_ROW) return FailureOf(db, rc);
     std::string verdict = ColumnText(check.stmt, 0);
     if (verdict != "ok") return Failure{SQLITE_CORRUPT, verdict};
+    // A sound file whose schema refuses or redirects the store's writes (a trigger, a view in
+    // place of the table) would lose every save: it is as unusable as a damaged one.
+    Statement schema;
+    if (auto f = Prepare(db,
+                         "SELECT count(*) FROM sqlite_master WHERE type = 'trigger'"
+                         " OR (name = 'local_settings' AND type <> 'table')",
+                         schema))
+        return f;
+    rc = sqlite3_step(schema.stmt);
+    if (rc != SQLITE_ROW) return FailureOf(db, rc);
+    if (sqlite3_column_int(schema.stmt, 0) != 0)
+        return Failure{SQLITE_CORRUPT, "a trigger or view that the settings store does not make"};
     return std::nullopt;
 }
 
@@ -213,8 +231,7 @@ void SqliteLocalSettings::Open() {
 
     sqlite3* db = nullptr;
     SettingsValues::Map loaded;
-    std::optional<Failure> failure = OpenFile(file_, db);
-    if (!failure) failure = Check(db);
+    std::optional<Failure> failure = OpenFile(file_, db, true);
     if (!failure) failure = Load(db, file_, loaded);
     if (!failure) {
         db_ = std::make_unique<Database>(db);
@@ -242,7 +259,7 @@ void SqliteLocalSettings::Open() {
     Log::Error("local settings: " + file_.string() + " is corrupt or unreadable (" + failure->message +
                "); moving it aside to " + file_.string() + ".corrupt and starting empty");
     MoveAside(file_);
-    if (auto again = OpenFile(file_, db)) {
+    if (auto again = OpenFile(file_, db, false)) {
         cannotCreate(again->message);
         return;
     }

@@ -93,6 +93,10 @@ void SocketIoManager::Reconnect() {
 
 void SocketIoManager::SetClientSettings(ClientSettings settings) { settings_ = std::move(settings); }
 
+void SocketIoManager::DeliverEventForTesting(const std::string& event, const nlohmann::json& args) {
+    if (socket_) socket_->client->DeliverEventForTesting(event, args);
+}
+
 void SocketIoManager::OnHeartbeatFailed(const Ostrel::Events::IEvent&) {
     if (SocketState() != SocketConnectionState::RECONNECTING) Reconnect();
 }

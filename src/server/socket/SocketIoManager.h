@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/core/Signal.h"
 #include "framework/events/IEvent.h"
 #include "platform/net/SocketIoOptions.h"
@@ -84,6 +86,10 @@ public:
 
     // Applies to sockets made by later Connect calls.
     void SetClientSettings(ClientSettings settings);
+
+    // Hands a server event to the current socket's handlers on the calling thread as if it had
+    // arrived; nothing without a socket. For tools that feed the push readers without a server.
+    void DeliverEventForTesting(const std::string& event, const nlohmann::json& args);
 
     ListenerList<EventArgs> OnConnected;    // first connection
     ListenerList<EventArgs> OnReconnected;  // automatic reconnection

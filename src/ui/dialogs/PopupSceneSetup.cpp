@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "ui/dialogs/ConfigErrorDialogs.h"
+#include "ui/dialogs/PopupAppDialogs.h"
 #include "ui/dialogs/SystemDialogTemplates.h"
 
 using namespace Morrowgate::KestroCasino;
@@ -46,6 +47,7 @@ PopupManager* Build(const Options& options) {
 
         GameObject* object = GameObject::Create("PopupManager", root);
         manager = object->AddComponent<PopupManager>();
+        object->AddComponent<Morrowgate::KestroCasino::PopupAppDialogs>();
         manager->scrimTemplate = SystemDialogTemplates::kScrim;
         manager->LayerList = std::move(layerList);
         manager->DialogEntryList = SystemDialogTemplates::Entries();

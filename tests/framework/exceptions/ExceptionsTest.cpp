@@ -21,6 +21,7 @@ TEST(ExceptionsTest, EachKindCarriesItsExactTextAndSharesTheBase) {
     ExpectCarriesText<InvalidDataException>("Decryption fail. Verification failed.");
     ExpectCarriesText<NotSupportedException>("not here");
     ExpectCarriesText<NotImplementedException>("Failed to detect customer service adaptor.");
+    ExpectCarriesText<InvalidCastException>("wrong options");
     ExpectCarriesText<InvalidProgramException>("FIXME: expired");
 }
 

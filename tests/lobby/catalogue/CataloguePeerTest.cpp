@@ -35,6 +35,7 @@ public:
     void DispatchBackendAPIEvent(const std::string& apiCall, bool success, const std::string& errorMsg) override {
         calls.push_back(apiCall + "|" + (success ? "1" : "0") + "|" + errorMsg);
     }
+    void DispatchForceReloadEvent(double) override {}
     void DispatchSWWErrorEvent(const std::string&, const std::string&) override {}
     void DispatchAppRegionRestrictedEvent(const std::string&) override {}
     void DispatchCurrencyAddEventCampaign(const std::string&, const std::string&, int, const std::string&,

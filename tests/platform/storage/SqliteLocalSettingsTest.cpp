@@ -166,6 +166,48 @@ INSTANTIATE_TEST_SUITE_P(
                                                nullptr, nullptr, nullptr),
                                   SQLITE_OK);
                         sqlite3_close(db);
+                    }},
+        CorruptCase{"DamagedFileWithoutTheTable",
+                    [](const std::filesystem::path& file, const TempFolder& temp) {
+                        // The store's table would be written into it before the damage is found.
+                        std::filesystem::remove(file);
+                        sqlite3* db = nullptr;
+                        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+                        EXPECT_EQ(sqlite3_exec(db,
+                                               "CREATE TABLE other (v); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL"
+                                               " SELECT i + 1 FROM n WHERE i < 200)"
+                                               " INSERT INTO other SELECT printf('%0100d', i) FROM n",
+                                               nullptr, nullptr, nullptr),
+                                  SQLITE_OK);
+                        sqlite3_close(db);
+                        std::string bytes = ReadBytes(file);
+                        ASSERT_GT(bytes.size(), 3 * 4096u);
+                        bytes.replace(2 * 4096, 4096, std::string(4096, '\xAB'));
+                        temp.Write(std::filesystem::relative(file, temp.Path()), bytes);
+                    }},
+        CorruptCase{"TriggerThatRefusesWrites",
+                    [](const std::filesystem::path& file, const TempFolder&) {
+                        // Sound, and every row reads, but no save could ever be written.
+                        sqlite3* db = nullptr;
+                        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+                        EXPECT_EQ(sqlite3_exec(db,
+                                               "CREATE TRIGGER refuse BEFORE INSERT ON local_settings"
+                                               " BEGIN SELECT RAISE(ABORT, 'no'); END",
+                                               nullptr, nullptr, nullptr),
+                                  SQLITE_OK);
+                        sqlite3_close(db);
+                    }},
+        CorruptCase{"ViewInPlaceOfTheTable",
+                    [](const std::filesystem::path& file, const TempFolder&) {
+                        std::filesystem::remove(file);
+                        sqlite3* db = nullptr;
+                        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+                        EXPECT_EQ(sqlite3_exec(db,
+                                               "CREATE VIEW local_settings AS"
+                                               " SELECT 'key0' AS key, 'string' AS kind, 'v' AS value",
+                                               nullptr, nullptr, nullptr),
+                                  SQLITE_OK);
+                        sqlite3_close(db);
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,13 +1,13 @@
 #pragma once
-// Recording stand-ins for the areas above the live connection: the application object, the
-// lobby controller, the social-network wrapper, the connection dialogs and analytics. Each
+// Recording stand-ins for the areas above the live connection: the session hash of the
+// application object, the lobby controller, the social-network wrapper, the connection dialogs and analytics. Each
 // writes what it was asked into one shared journal, so tests can check the order of calls.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "analytics/BrindelAnalyticsManager.h"
-#include "app/App.h"
+#include "platform/engine/Component.h"
 #include "app/FacebookHandler.h"
 #include "lobby/LobbyManager.h"
 #include "server/connection/ConnectionHelper.h"
@@ -17,12 +17,12 @@ namespace ConnectionTest {
 
 using Journal = std::vector<std::string>;
 
-class RecordingApp : public Morrowgate::KestroCasino::App {
+// The application object's session hash, beside the supervisor under test.
+class RecordingSession : public Platform::Component, public Morrowgate::KestroCasino::SessionLink {
 public:
     std::string hash = "c2Vzc2lvbg==";
     ConnectionHelper* helper = nullptr;
     std::string AuthHash() const override { return hash; }
-    ConnectionHelper* connectionHelper() const override { return helper; }
 };
 
 class RecordingLobby : public LobbyManager {
@@ -74,6 +74,7 @@ public:
                            std::to_string(static_cast<int>(seconds)));
     }
     void DispatchBackendAPIEvent(const std::string&, bool, const std::string&) override {}
+    void DispatchForceReloadEvent(double) override {}
     void DispatchSWWErrorEvent(const std::string&, const std::string&) override {}
     void DispatchAppRegionRestrictedEvent(const std::string&) override {}
     void DispatchCurrencyAddEventCampaign(const std::string&, const std::string&, int, const std::string&,

@@ -35,7 +35,7 @@ protected:
         auto* root = GameObject::Create("Ostrel")->AddComponent<Ostrel::Core::OstrelManager>();
         root->Initialize({});
         auto* application = GameObject::Create("Application");
-        app = application->AddComponent<RecordingApp>();
+        app = application->AddComponent<RecordingSession>();
         helper = application->AddComponent<ConnectionHelper>();
         app->helper = helper;
     }
@@ -46,7 +46,7 @@ protected:
     void Post(BrindelEventType type) { EventDispatcher::TriggerEvent(Ostrel::Events::BaseEvent(type)); }
 
     std::unique_ptr<Platform::LocalSettings> previous;
-    RecordingApp* app = nullptr;
+    RecordingSession* app = nullptr;
     ConnectionHelper* helper = nullptr;
     Journal journal;
 };

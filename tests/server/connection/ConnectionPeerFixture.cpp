@@ -38,10 +38,10 @@ bool ConnectionPeerFixture::StartSimulator(int port) {
     UseHttpClient(std::make_shared<Platform::Net::CurlHttpClient>());
     for (const char* key : kRecordedKeys) Ostrel::Events::EventDispatcher::AddListener(key, recorder_);
 
-    auto* application = Platform::GameObject::Create("Application");
-    app = application->AddComponent<RecordingApp>();
-    helper = application->AddComponent<ConnectionHelper>();
-    app->helper = helper;
+    Morrowgate::KestroCasino::App::Initialize();
+    app = Morrowgate::KestroCasino::App::Instance();
+    app->SetAuthHash("c2Vzc2lvbg==");
+    helper = app->connectionHelper();
     Morrowgate::KestroCasino::SocketIoManager::ClientSettings fast;
     fast.ReconnectionDelay = std::chrono::milliseconds(40);
     fast.ReconnectionDelayMax = std::chrono::milliseconds(120);

@@ -9,10 +9,12 @@
 
 #include "../socket/SocketAdmin.h"
 #include "ConnectionDoubles.h"
+#include "app/App.h"
 #include "framework/events/Callback.h"
 #include "platform/storage/LocalSettings.h"
 #include "server/core/GameServiceFixture.h"
 #include "server/socket/SocketIoManager.h"
+#include "support/AppSettingsEnv.h"
 #include "support/PeerProcess.h"
 #include "support/SimulatorAdmin.h"
 #include "ui/connection/PoorNetworkHandler.h"
@@ -52,7 +54,8 @@ protected:
     std::string serverUrl;
     // The machine-icon server of the configuration; the simulator's address when empty.
     std::string machineIconServer;
-    RecordingApp* app = nullptr;
+    TestSupport::AppSettingsEnv appSettings;
+    Morrowgate::KestroCasino::App* app = nullptr;
     ConnectionHelper* helper = nullptr;
     std::vector<std::string> events;
     PoorNetworkHandler* overlay = nullptr;

@@ -19,9 +19,9 @@ void ConnectionUiFixture::SetUp() {
     ConnectionTemplates::Register(engine);
     popups = PopupSceneSetup::Build({.extraEntries = ConnectionTemplates::Entries(), .withLoadingScreen = false});
     handler = ConnectionTemplates::BuildOverlay();
-    auto* application = Platform::GameObject::Create("Application");
-    app = application->AddComponent<ConnectionTest::RecordingApp>();
-    app->helper = application->AddComponent<ConnectionHelper>();
+    App::Initialize();
+    app = App::Instance();
+    app->SetAuthHash("c2Vzc2lvbg==");
     for (auto key : {"RELOAD_LOBBY_AS_NEW_USER", "POPUP_CLOSE_COMPLETE"})
         Ostrel::Events::EventDispatcher::AddListener(key, recorder_);
     Frames(1);

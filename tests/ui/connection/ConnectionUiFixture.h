@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "../DialogFixture.h"
+#include "app/App.h"
 #include "framework/events/BaseEvent.h"
 #include "framework/events/EventDispatcher.h"
 #include "platform/sdk/CrashReporting.h"
+#include "support/AppSettingsEnv.h"
 #include "ui/connection/ConnectionTemplates.h"
 #include "ui/connection/LostConnectionDialog.h"
 #include "ui/connection/PoorNetworkHandler.h"
@@ -35,7 +37,8 @@ protected:
 
     DialogTests::RecordingAnalytics analytics;
     // The application object with its supervisor, whose socket the dialog's Retry connects.
-    ConnectionTest::RecordingApp* app = nullptr;
+    TestSupport::AppSettingsEnv appSettings;
+    Morrowgate::KestroCasino::App* app = nullptr;
     Morrowgate::KestroCasino::PopupManager* popups = nullptr;
     PoorNetworkHandler* handler = nullptr;
     // "RELOAD_LOBBY_AS_NEW_USER false", "POPUP_CLOSE_COMPLETE SESSION_ENDED", ...

@@ -1,0 +1,61 @@
+#include "main/AppCommands.h"
+
+#include <memory>
+
+#include "app/App.h"
+#include "main/ScriptDriver.h"
+#include "ui/dialogs/PopupManager.h"
+
+namespace Kestro {
+namespace {
+
+using Morrowgate::KestroCasino::App;
+using Morrowgate::KestroCasino::DialogName;
+using Morrowgate::KestroCasino::PopupManager;
+
+ScriptDriver::Step Config(App& app, const ScriptDriver::Output& output) {
+    ScriptDriver::Step step;
+    auto answer = std::make_shared<std::string>();
+    app.FetchServerConfig([answer] { *answer = "loaded"; },
+                          [answer](const std::string& failure) { *answer = "failed: " + failure; });
+    step.doneWhen = [answer, output] {
+        if (answer->empty()) return false;
+        auto* app = App::Instance();
+        output("  app: configuration " + *answer +
+               (app ? ", session threshold " + std::to_string(app->SessionTimeoutThreshold()) + " s" : ""));
+        return true;
+    };
+    step.onTimeout = "  app: no configuration answer in time";
+    return step;
+}
+
+void State(const App& app, const ScriptDriver::Output& output) {
+    auto* popups = PopupManager::Instance();
+    std::string line = "  app: threshold " + std::to_string(app.SessionTimeoutThreshold()) + " s";
+    line += app.IsForceReloadRoutineRunning() ? ", session-expired routine waiting" : "";
+    line += popups && popups->GetActiveDialog(DialogName::ERROR_GENERIC) ? ", dialog ERROR_GENERIC" : "";
+    line += app.IsInputBlocked() ? ", input blocked" : "";
+    line += app.IsConfigFetchInFlight() ? ", configuration fetch on its way" : "";
+    output(line);
+}
+
+ScriptDriver::Step AppCommand(const std::string& args, const ScriptDriver::Output& output) {
+    App* app = App::Instance();
+    if (!app) {
+        output("  app: no application object (after the boot)");
+        return {};
+    }
+    if (args == "config") return Config(*app, output);
+    if (args == "state") {
+        State(*app, output);
+        return {};
+    }
+    output("  usage: app config | app state");
+    return {};
+}
+
+} // namespace
+
+void RegisterAppScriptCommands() { ScriptDriver::RegisterExtension("app", AppCommand); }
+
+} // namespace Kestro
