@@ -3,8 +3,8 @@
 #include <memory>
 #include <sstream>
 
+#include "app/App.h"
 #include "framework/core/OstrelManager.h"
-#include "lobby/catalogue/CatalogueServices.h"
 #include "lobby/catalogue/GameDataManager.h"
 #include "main/ScriptDriver.h"
 #include "platform/engine/Engine.h"
@@ -18,19 +18,7 @@ namespace {
 using Ostrel::GameHub::GameService;
 using Ostrel::GameHub::WebRequestResultPtr;
 using NavigationResponse = GameService::NavigationAPI::NavigationResponse;
-
-// The game-hub client and session hash the catalogue asks for, until the application object
-// supplies them.
-class ScriptedCatalogueServices : public Platform::Component, public Morrowgate::KestroCasino::CatalogueServices {
-public:
-    Ostrel::GameHub::GameService* GameService() const override { return &service_; }
-    std::string AuthHash() const override { return hash; }
-
-    std::string hash;
-
-private:
-    mutable Ostrel::GameHub::GameService service_;
-};
+using Morrowgate::KestroCasino::App;
 
 std::string Summary(const GameDataManager& catalogue) {
     std::ostringstream out;
@@ -50,17 +38,11 @@ std::string Summary(const GameDataManager& catalogue) {
     return out.str();
 }
 
-GameDataManager* Catalogue(const std::string& hash) {
-    auto* engine = Platform::Engine::Current();
-    auto* services = engine ? engine->FindFirst<ScriptedCatalogueServices>() : nullptr;
-    if (!services) {
-        auto* object = Platform::GameObject::Create("GameDataManager");
-        object->DontDestroyOnLoad();
-        services = object->AddComponent<ScriptedCatalogueServices>();
-        object->AddComponent<GameDataManager>();
-    }
-    services->hash = hash;
-    return GameDataManager::Instance();
+GameDataManager* Catalogue() {
+    if (auto* catalogue = GameDataManager::Instance()) return catalogue;
+    auto* object = Platform::GameObject::Create("GameDataManager");
+    object->DontDestroyOnLoad();
+    return object->AddComponent<GameDataManager>();
 }
 
 ScriptDriver::Step Load(const std::string& hash, const ScriptDriver::Output& output) {
@@ -70,11 +52,17 @@ ScriptDriver::Step Load(const std::string& hash, const ScriptDriver::Output& out
         output("  usage: catalogue load HASH (after the boot)");
         return step;
     }
-    auto* catalogue = Catalogue(hash);
+    App* app = App::Instance();
+    if (!app || !app->GameService()) {
+        output("  catalogue: no application object to ask the game hub with");
+        return step;
+    }
+    // A developer tool: the session hash is the script's, not a sign-in's.
+    app->SetAuthHash(hash);
+    auto* catalogue = Catalogue();
     auto done = std::make_shared<bool>(false);
     Platform::Weak<GameDataManager> watched(catalogue);
-    auto* services = Morrowgate::KestroCasino::CatalogueServices::Current();
-    services->GameService()->Navigation->GetNavigation(
+    app->GameService()->Navigation->GetNavigation(
         hash,
         [done, watched, output](const WebRequestResultPtr&, const std::optional<NavigationResponse>& nav) {
             *done = true;

@@ -1,11 +1,11 @@
 #include "lobby/catalogue/GameDataManager.h"
 
 #include "analytics/BrindelAnalyticsManager.h"
+#include "app/App.h"
 #include "events/lobby/GameListUpdatedEvent.h"
 #include "events/lobby/GamesSetEvent.h"
 #include "framework/events/EventDispatcher.h"
 #include "framework/logging/OstrelLogger.h"
-#include "lobby/catalogue/CatalogueServices.h"
 #include "platform/storage/LocalSettings.h"
 #include "server/core/GameService.h"
 #include "ui/dialogs/PopupManager.h"
@@ -13,7 +13,7 @@
 
 using Morrowgate::KestroCasino::BrindelAnalyticsManager;
 using Morrowgate::KestroCasino::BrindelEventType;
-using Morrowgate::KestroCasino::CatalogueServices;
+using Morrowgate::KestroCasino::App;
 using Morrowgate::KestroCasino::DialogName;
 using Morrowgate::KestroCasino::GameListUpdatedEvent;
 using Morrowgate::KestroCasino::GamesSetEvent;
@@ -31,8 +31,8 @@ Platform::Weak<GameDataManager>& LiveInstance() {
 }
 
 Ostrel::GameHub::GameService* Service() {
-    auto* services = CatalogueServices::Current();
-    return services ? services->GameService() : nullptr;
+    auto* app = App::Instance();
+    return app ? app->GameService() : nullptr;
 }
 
 } // namespace
@@ -87,15 +87,15 @@ void GameDataManager::RequestCustomBanners() {
 void GameDataManager::NavChanged(const Ostrel::Events::IEvent&) { StartRoutine(UpdateNav()); }
 
 Platform::Routine GameDataManager::UpdateNav() {
-    auto* services = CatalogueServices::Current();
-    auto* service = services ? services->GameService() : nullptr;
+    auto* app = App::Instance();
+    auto* service = app ? app->GameService() : nullptr;
     if (!service) {
         OstrelLogger::Error("GameDataManager.UpdateNav() - no game service; the navigation is not refreshed");
         co_return;
     }
     Platform::Weak<GameDataManager> self(this);
     auto result = service->Navigation->GetNavigation(
-        services->AuthHash(),
+        app->AuthHash(),
         [self](const WebRequestResultPtr&, const std::optional<NavigationAPI::NavigationResponse>& reply) {
             if (auto* catalogue = self.Get()) catalogue->OnNavigationRefreshed(reply);
             else OstrelLogger::Log("GameDataManager", "the navigation answer came after the catalogue went; dropped");

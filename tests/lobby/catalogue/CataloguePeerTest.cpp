@@ -3,10 +3,11 @@
 
 #include "CatalogueFixture.h"
 #include "analytics/BrindelAnalyticsManager.h"
+#include "app/App.h"
 #include "events/server/SocketMsgGameListChangeEvent.h"
-#include "lobby/catalogue/CatalogueServices.h"
 #include "platform/log/Log.h"
 #include "server/api/SimulatorFixture.h"
+#include "support/AppSettingsEnv.h"
 #include "ui/dialogs/ErrorGenericDialog.h"
 #include "ui/dialogs/PopupSceneSetup.h"
 #include "ui/dialogs/SystemDialogData.h"
@@ -20,14 +21,6 @@ using TestSupport::SimulatorAnswer;
 using NavigationResponse = GameService::NavigationAPI::NavigationResponse;
 
 namespace {
-
-class Services : public CatalogueServices {
-public:
-    Ostrel::GameHub::GameService* service = nullptr;
-    std::string hash = "peer-hash";
-    Ostrel::GameHub::GameService* GameService() const override { return service; }
-    std::string AuthHash() const override { return hash; }
-};
 
 class BackendCalls : public BrindelAnalyticsManager {
 public:
@@ -53,8 +46,10 @@ protected:
         Platform::Log::SetDefaultSinkEnabled(false);
         SimulatorFixture::SetUp();
         previousSettings_ = Platform::LocalSettings::SetCurrent(std::make_unique<Platform::MemoryLocalSettings>());
-        services.service = &service;
         BrindelAnalyticsManager::Register(&analytics);
+        App::Initialize();
+        ASSERT_NE(App::Instance(), nullptr);
+        App::Instance()->SetAuthHash(kHash);
         SystemDialogTemplates::Register(engine);
         popups = PopupSceneSetup::Build({.withLoadingScreen = false});
         for (auto key : {"GDM_GAMES_SET", "GAME_LIST_UPDATED", "FAVORITE_GAME_TOGGLED", "SPOTLIGHT_GAMES_UPDATED"})
@@ -82,7 +77,7 @@ protected:
 
     NavigationResponse Navigation() {
         CallOutcome<NavigationResponse> outcome;
-        service.Navigation->GetNavigation(services.hash, outcome.Success(), outcome.Fail());
+        service.Navigation->GetNavigation(kHash, outcome.Success(), outcome.Fail());
         return Await(outcome);
     }
 
@@ -104,8 +99,10 @@ protected:
 
     using EventDispatcher = Ostrel::Events::EventDispatcher;
 
+    static constexpr const char* kHash = "peer-hash";
+
+    TestSupport::AppSettingsEnv appSettings;
     Platform::Log::Capture logs;
-    Services services;
     BackendCalls analytics;
     PopupManager* popups = nullptr;
     EventLog events;
