@@ -1,6 +1,8 @@
 #include "lobby/catalogue/GameDataManager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <set>
 
 #include "events/lobby/SpotlightGamesUpdatedEvent.h"
@@ -42,11 +44,12 @@ std::vector<GameDataManager::MachineRef> GameDataManager::GetSpotlightMachines()
 }
 
 void GameDataManager::SetMaxSpotlightGames(int32_t maximum, const std::optional<std::vector<GameUnlockInfo>>& records) {
-    int32_t admin = 0;
+    int64_t admin = 0;
     if (records)
-        admin = static_cast<int32_t>(std::count_if(records->begin(), records->end(),
-                                                   [](const auto& r) { return r.reason == ADMIN_REASON; }));
-    maxSpotlightMachines_ = maximum + admin;
+        admin = std::count_if(records->begin(), records->end(), [](const auto& r) { return r.reason == ADMIN_REASON; });
+    // Held in 64 bits: a huge server maximum must not wrap round to a negative cap.
+    maxSpotlightMachines_ = static_cast<int32_t>(
+        std::clamp<int64_t>(maximum + admin, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 std::optional<std::chrono::system_clock::time_point> GameDataManager::SpotlightReferenceTime() const {

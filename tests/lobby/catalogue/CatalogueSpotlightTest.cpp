@@ -1,5 +1,7 @@
 #include "CatalogueFixture.h"
 
+#include <limits>
+
 #include "events/lobby/SpotlightGamesUnlockEvent.h"
 
 using namespace CatalogueTests;
@@ -47,6 +49,12 @@ TEST_F(CatalogueSpotlightTest, TheCapCutsFromTheEndAndZeroOrLessShowsNone) {
         EXPECT_EQ(Ids(catalogue->GetSpotlightMachines()), c.shown) << c.maximum;
         EXPECT_EQ(catalogue->SpotlightMachines().size(), 3u) << "the whole list stays";
     }
+}
+
+TEST_F(CatalogueSpotlightTest, AHugeServerMaximumDoesNotWrapRound) {
+    Apply(std::numeric_limits<int32_t>::max(), {Unlock("A", kOld, "admin"), Unlock("B", kOld, "admin")});
+    EXPECT_EQ(catalogue->MaxSpotlightMachines(), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(Ids(catalogue->GetSpotlightMachines()), (std::vector<std::string>{"A", "B"}));
 }
 
 TEST_F(CatalogueSpotlightTest, ANewGameInNoListSetsTheFlagWithoutBeingListed) {
