@@ -11,7 +11,7 @@
 #include "ui/dialogs/PopupManager.h"
 #include "ui/dialogs/SystemDialogData.h"
 
-using Morrowgate::KestroCasino::BrindelAnalyticsManager;
+using Morrowgate::KestroCasino::Analytics::BrindelAnalyticsManager;
 using Morrowgate::KestroCasino::BrindelEventType;
 using Morrowgate::KestroCasino::App;
 using Morrowgate::KestroCasino::DialogName;

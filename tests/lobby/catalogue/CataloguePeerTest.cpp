@@ -2,11 +2,11 @@
 #include <nlohmann/json.hpp>
 
 #include "CatalogueFixture.h"
-#include "analytics/BrindelAnalyticsManager.h"
 #include "app/App.h"
 #include "events/server/SocketMsgGameListChangeEvent.h"
 #include "platform/log/Log.h"
 #include "server/api/SimulatorFixture.h"
+#include "support/AnalyticsTap.h"
 #include "support/AppSettingsEnv.h"
 #include "ui/dialogs/ErrorGenericDialog.h"
 #include "ui/dialogs/PopupSceneSetup.h"
@@ -22,23 +22,20 @@ using NavigationResponse = GameService::NavigationAPI::NavigationResponse;
 
 namespace {
 
-class BackendCalls : public BrindelAnalyticsManager {
-public:
+// The game-hub calls the publisher heard of: "call|1" or "call|0|failure text".
+std::vector<std::string> BackendCalls(const TestSupport::AnalyticsTap& tap) {
     std::vector<std::string> calls;
-    void DispatchBackendAPIEvent(const std::string& apiCall, bool success, const std::string& errorMsg) override {
-        calls.push_back(apiCall + "|" + (success ? "1" : "0") + "|" + errorMsg);
+    for (const std::string& line : tap.Publisher()) {
+        std::vector<std::string> fields;
+        std::size_t from = 0;
+        for (std::size_t bar; (bar = line.find('|', from)) != std::string::npos; from = bar + 1)
+            fields.push_back(line.substr(from, bar - from));
+        fields.push_back(line.substr(from));
+        if (fields.size() < 4 || fields[0] != "fin_api_call") continue;
+        calls.push_back(fields[1] + (fields[2] == "True" ? "|1" : "|0|" + fields[3]));
     }
-    void DispatchForceReloadEvent(double) override {}
-    void DispatchSWWErrorEvent(const std::string&, const std::string&) override {}
-    void DispatchAppRegionRestrictedEvent(const std::string&) override {}
-    void DispatchCurrencyAddEventCampaign(const std::string&, const std::string&, int, const std::string&,
-                                          const std::string&, const std::string&, const std::string&,
-                                          const std::string&) override {}
-    void DispatchBoosterAddEvent(const std::string&, const std::string&, const std::string&, int, int) override {}
-    void DispatchBoosterAddEventCampaign(const std::string&, const std::string&, const std::string&, int, int,
-                                         const std::string&, const std::string&, const std::string&) override {}
-    void DispatchSocketConnectionEvent(bool, float) override {}
-};
+    return calls;
+}
 
 class CataloguePeerTest : public TestSupport::SimulatorFixture {
 protected:
@@ -46,7 +43,6 @@ protected:
         Platform::Log::SetDefaultSinkEnabled(false);
         SimulatorFixture::SetUp();
         previousSettings_ = Platform::LocalSettings::SetCurrent(std::make_unique<Platform::MemoryLocalSettings>());
-        BrindelAnalyticsManager::Register(&analytics);
         App::Initialize();
         ASSERT_NE(App::Instance(), nullptr);
         App::Instance()->SetAuthHash(kHash);
@@ -59,7 +55,6 @@ protected:
     }
 
     void TearDown() override {
-        BrindelAnalyticsManager::Register(nullptr);
         Platform::LocalSettings::SetCurrent(std::move(previousSettings_));
         SimulatorFixture::TearDown();
         Platform::Log::SetDefaultSinkEnabled(true);
@@ -103,7 +98,7 @@ protected:
 
     TestSupport::AppSettingsEnv appSettings;
     Platform::Log::Capture logs;
-    BackendCalls analytics;
+    TestSupport::AnalyticsTap analytics;
     PopupManager* popups = nullptr;
     EventLog events;
     GameDataManager* catalogue = nullptr;
@@ -165,7 +160,7 @@ TEST_F(CataloguePeerTest, ACustomBannerFailureIsSilent) {
     Frames(5);
     EXPECT_TRUE(catalogue->CustomBanners().empty());
     EXPECT_EQ(popups->GetActiveDialogCount(), 0);
-    EXPECT_TRUE(analytics.calls.empty());
+    EXPECT_TRUE(BackendCalls(analytics).empty());
 }
 
 TEST_F(CataloguePeerTest, ANavigationChangeReplacesListsAndGamesButKeepsFavouritesAndSpotlight) {
@@ -191,7 +186,7 @@ TEST_F(CataloguePeerTest, ANavigationChangeReplacesListsAndGamesButKeepsFavourit
     EXPECT_EQ(catalogue->GetFavoritesGameIds(), favorites) << "the refresh leaves favourites alone";
     EXPECT_EQ(catalogue->MaxFavoriteGamesAllowed(), 24);
     EXPECT_EQ(Ids(catalogue->SpotlightMachines()), spotlight);
-    EXPECT_TRUE(analytics.calls.empty());
+    EXPECT_TRUE(BackendCalls(analytics).empty());
 }
 
 TEST_F(CataloguePeerTest, ARefusedNavigationChangeReportsAndShowsTheServersMessage) {
@@ -202,7 +197,7 @@ TEST_F(CataloguePeerTest, ARefusedNavigationChangeReportsAndShowsTheServersMessa
 
     Refresh();
     ASSERT_TRUE(RunUntil([&] { return ErrorDialog() != nullptr; }));
-    EXPECT_EQ(analytics.calls, std::vector<std::string>{"navigation|0|navigation is being rebuilt"});
+    EXPECT_EQ(BackendCalls(analytics), std::vector<std::string>{"navigation|0|navigation is being rebuilt"});
     EXPECT_EQ(ErrorDialog()->GetErrorMessage(), "navigation is being rebuilt");
     EXPECT_TRUE(events.seen.empty());
     EXPECT_EQ(catalogue->GameLists().size(), 10u);
@@ -230,12 +225,13 @@ TEST_F(CataloguePeerTest, BrokenNavigationAnswersTakeTheFailureRoadAndLeaveTheCa
     for (const auto& c : cases) {
         admin->Reset();
         admin->Route("GET", "/navigation/", c.answer);
-        analytics.calls.clear();
+        analytics.Clear();
         events.seen.clear();
         Refresh();
         ASSERT_TRUE(RunUntil([&] { return ErrorDialog() != nullptr; })) << c.name;
-        ASSERT_EQ(analytics.calls.size(), 1u) << c.name;
-        EXPECT_EQ(analytics.calls[0].rfind("navigation|0|", 0), 0u) << c.name;
+        const auto calls = BackendCalls(analytics);
+        ASSERT_EQ(calls.size(), 1u) << c.name;
+        EXPECT_EQ(calls[0].rfind("navigation|0|", 0), 0u) << c.name;
         const auto& body = ErrorDialog()->GetErrorMessage();
         if (c.defaultBody) EXPECT_EQ(body, ErrorGenericDialogData::DEFAULT_BODY_TEXT) << c.name;
         else EXPECT_FALSE(body.empty()) << c.name;
