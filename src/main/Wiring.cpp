@@ -10,6 +10,7 @@
 #include "main/AppCommands.h"
 #include "main/AppProviders.h"
 #include "main/AdCommands.h"
+#include "main/CatalogueCommands.h"
 #include "main/DemoCommands.h"
 #include "main/DemoConnection.h"
 #include "main/DemoSocket.h"
@@ -44,6 +45,7 @@ void RegisterScriptCommands() {
     RegisterAppScriptCommands();
     RegisterAdScriptCommands();
     RegisterSocialScriptCommands();
+    RegisterCatalogueScriptCommands();
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {
