@@ -308,6 +308,32 @@ TEST_P(SettingsDialogTest, PagesWithoutAnAddressOrProfileOpenNothingAndNeverCras
     EXPECT_TRUE(Browser::OpenedAddresses().empty()) << "a web build opens nothing";
 }
 
+TEST_P(SettingsDialogTest, PageLikeCheckReportsTheGraphsAnswer) {
+    if (GetParam().login != LoginType::Facebook) GTEST_SKIP() << "social players only";
+    SettingsDialog* dialog = OpenSettings();
+    ASSERT_NE(dialog, nullptr);
+    analytics.Clear();
+    dialog->AskGraphApiIfPageIsLiked();
+    EXPECT_EQ(UiActions(), std::vector<std::string>{"fb_api_call|/me/likes/|False|no access token: nobody is logged in"});
+
+    Platform::Sdk::FacebookSdkScript script;
+    script.loggedInAtStart = true;
+    script.graphAddress = "https://graph.test";
+    Platform::Sdk::FacebookSdk::SetScript(script);
+    Platform::Sdk::FacebookSdk::Reset();
+    Morrowgate::KestroCasino::FacebookHandler::ResetInstance();
+    auto* social = Morrowgate::KestroCasino::FacebookHandler::Instance();
+    ASSERT_TRUE(FramesUntil([&] { return social->GetIsLoggedIn(); }, 30));
+    http->QueueAnswer(Platform::Net::HttpVerb::Get, "/me/likes/" + dialog->facebookPageId, 200, R"({"data":[]})");
+    dialog->pageLiked = true;
+    analytics.Clear();
+    dialog->AskGraphApiIfPageIsLiked();
+    http->CompleteAll();
+    ASSERT_TRUE(RunUntil([] { return Platform::Sdk::FacebookSdk::GraphRequestsInFlight() == 0; }));
+    EXPECT_EQ(UiActions(), std::vector<std::string>{"fb_api_call|/me/likes/|True|"});
+    EXPECT_FALSE(dialog->pageLiked);
+}
+
 TEST_P(SettingsDialogTest, CloseAndUnhandledButtonsAndTheSettingsWidget) {
     SettingsDialog* dialog = OpenSettings();
     ASSERT_NE(dialog, nullptr);

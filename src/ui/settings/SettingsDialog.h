@@ -103,6 +103,8 @@ public:
     // nothing.
     void MakeSupportRequest(bool isWebBuild);
     void MakeAccountDeleteRequest();
+    // Asks the social graph whether the player likes the brand's page; the answer is reported.
+    void AskGraphApiIfPageIsLiked();
     // The help centre is not part of this build: support always goes to the browser.
     void OpenSupport(bool useHelpCentre);
 

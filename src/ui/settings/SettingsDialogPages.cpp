@@ -15,6 +15,7 @@
 #include "framework/web/UriQueryBuilder.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Weak.h"
+#include "platform/sdk/FacebookSdk.h"
 #include "platform/sdk/SystemBrowser.h"
 #include "ui/settings/SettingsDialog.h"
 
@@ -179,6 +180,22 @@ void SettingsDialog::MakeAccountDeleteRequest() {
 void SettingsDialog::OpenSupport(bool useHelpCentre) {
     if (useHelpCentre) OstrelLogger::Warning(Object().Name() + " - no help centre in this build; opening the support page");
     MakeSupportRequest(false);
+}
+
+void SettingsDialog::AskGraphApiIfPageIsLiked() {
+    Platform::Weak<SettingsDialog> self(this);
+    Platform::Sdk::FacebookSdk::API("/me/likes/" + facebookPageId, [self](const Platform::Sdk::FacebookGraphResult& answer) {
+        auto* analytics = Analytics::BrindelAnalyticsManager::Instance();
+        if (!answer.Error.empty()) {
+            if (analytics) analytics->DispatchFacebookAPIEvent("/me/likes/", false, answer.Error);
+            return;
+        }
+        if (analytics) analytics->DispatchFacebookAPIEvent("/me/likes/", true, "");
+        if (auto* dialog = self.Get()) {
+            dialog->pageLiked = false;
+            dialog->UpdateView(CurrentLobbyLoginType());
+        }
+    });
 }
 
 void SettingsDialog::ReloadAsNewUser() {
