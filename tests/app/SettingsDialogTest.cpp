@@ -4,6 +4,7 @@
 
 #include "AppFixture.h"
 #include "app/AppleSignInPreserver.h"
+#include "app/CacheClear.h"
 #include "app/FacebookHandler.h"
 #include "audio/AudioManager.h"
 #include "events/app/ReloadLobbyAsNewUserEvent.h"
@@ -332,6 +333,26 @@ TEST_P(SettingsDialogTest, PageLikeCheckReportsTheGraphsAnswer) {
     ASSERT_TRUE(RunUntil([] { return Platform::Sdk::FacebookSdk::GraphRequestsInFlight() == 0; }));
     EXPECT_EQ(UiActions(), std::vector<std::string>{"fb_api_call|/me/likes/|True|"});
     EXPECT_FALSE(dialog->pageLiked);
+}
+
+TEST_P(SettingsDialogTest, ClearCacheCountsDownThenClearsAndReloads) {
+    SettingsDialog* dialog = OpenSettings();
+    ASSERT_NE(dialog, nullptr);
+    auto* caption = dialog->cacheClear->_countdownText.Get();
+    ASSERT_NE(caption, nullptr);
+    events.clear();
+    dialog->OnActionButtonClicked(static_cast<int>(A::ClearCache));
+    EXPECT_EQ(caption->GetText(), "3...");
+    EXPECT_TRUE(UiActions().empty()) << "no report for the clear-cache button";
+    Frames(55, 0.02);
+    EXPECT_EQ(caption->GetText(), "2...");
+    EXPECT_EQ(Count("CLEAR_ENGINE_CACHE manual"), 0);
+    Frames(110, 0.02);
+    EXPECT_EQ(Count("CLEAR_WEBVIEW_CACHE manual"), 1);
+    EXPECT_EQ(Count("CLEAR_ASSET_BUNDLE_CACHE manual"), 1);
+    EXPECT_EQ(Count("CLEAR_ENGINE_CACHE manual"), 1);
+    EXPECT_EQ(Count("RELOAD_LOBBY_AS_NEW_USER true"), 1);
+    EXPECT_EQ(caption->GetText(), "Cache Cleared");
 }
 
 TEST_P(SettingsDialogTest, CloseAndUnhandledButtonsAndTheSettingsWidget) {
