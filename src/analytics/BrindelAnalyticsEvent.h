@@ -138,23 +138,24 @@ public:
     static constexpr const char* KOCHAVA_LOGIN = "login";
     static constexpr const char* LEVEL_COMPLETE = "level_complete";
 
-    // Attribution event tokens of the app's Adjust account, Google Play and Amazon builds.
-    static constexpr const char* ADJUST_AD_VIEW = "q7m2ka";
-    static constexpr const char* ADJUST_GAME_OPEN = "h3v8tz";
-    static constexpr const char* ADJUST_LEVEL_UP = "b5n1wx";
-    static constexpr const char* ADJUST_LOGIN = "r9c4pe";
-    static constexpr const char* ADJUST_FIRST_PURCHASE = "f2j6ud";
-    static constexpr const char* ADJUST_PURCHASE = "k8s3oy";
-    static constexpr const char* ADJUST_STORE_OPEN = "t1g7lm";
-    static constexpr const char* ADJUST_TUTORIAL_COMPLETE = "w4e9ai";
-    static constexpr const char* ADJUST_AMAZON_AD_VIEW = "z6p2cq";
-    static constexpr const char* ADJUST_AMAZON_GAME_OPEN = "m0x5rj";
-    static constexpr const char* ADJUST_AMAZON_LEVEL_UP = "u3d8hn";
-    static constexpr const char* ADJUST_AMAZON_LOGIN = "y7k1vb";
-    static constexpr const char* ADJUST_AMAZON_FIRST_PURCHASE = "e5w0sg";
-    static constexpr const char* ADJUST_AMAZON_PURCHASE = "i2q6tf";
-    static constexpr const char* ADJUST_AMAZON_STORE_OPEN = "o9b4zl";
-    static constexpr const char* ADJUST_AMAZON_TUTORIAL_COMPLETE = "a1r7my";
+    // Names of the attribution event tokens, Google Play and Amazon builds. The tokens belong to
+    // the deployment's attribution account: `AttributionTokens` looks them up by these names.
+    static constexpr const char* ADJUST_AD_VIEW = "ADJUST_AD_VIEW";
+    static constexpr const char* ADJUST_GAME_OPEN = "ADJUST_GAME_OPEN";
+    static constexpr const char* ADJUST_LEVEL_UP = "ADJUST_LEVEL_UP";
+    static constexpr const char* ADJUST_LOGIN = "ADJUST_LOGIN";
+    static constexpr const char* ADJUST_FIRST_PURCHASE = "ADJUST_FIRST_PURCHASE";
+    static constexpr const char* ADJUST_PURCHASE = "ADJUST_PURCHASE";
+    static constexpr const char* ADJUST_STORE_OPEN = "ADJUST_STORE_OPEN";
+    static constexpr const char* ADJUST_TUTORIAL_COMPLETE = "ADJUST_TUTORIAL_COMPLETE";
+    static constexpr const char* ADJUST_AMAZON_AD_VIEW = "ADJUST_AMAZON_AD_VIEW";
+    static constexpr const char* ADJUST_AMAZON_GAME_OPEN = "ADJUST_AMAZON_GAME_OPEN";
+    static constexpr const char* ADJUST_AMAZON_LEVEL_UP = "ADJUST_AMAZON_LEVEL_UP";
+    static constexpr const char* ADJUST_AMAZON_LOGIN = "ADJUST_AMAZON_LOGIN";
+    static constexpr const char* ADJUST_AMAZON_FIRST_PURCHASE = "ADJUST_AMAZON_FIRST_PURCHASE";
+    static constexpr const char* ADJUST_AMAZON_PURCHASE = "ADJUST_AMAZON_PURCHASE";
+    static constexpr const char* ADJUST_AMAZON_STORE_OPEN = "ADJUST_AMAZON_STORE_OPEN";
+    static constexpr const char* ADJUST_AMAZON_TUTORIAL_COMPLETE = "ADJUST_AMAZON_TUTORIAL_COMPLETE";
 };
 
 } // namespace Morrowgate::KestroCasino::Analytics

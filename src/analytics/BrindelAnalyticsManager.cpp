@@ -1,5 +1,7 @@
 #include "analytics/BrindelAnalyticsManager.h"
 
+#include "analytics/AttributionTokens.h"
+
 #include <charconv>
 
 #include "analytics/PlayerDataSource.h"
@@ -198,8 +200,10 @@ void BrindelAnalyticsManager::DispatchMarketingTrigger(const std::string& trigge
 
 void BrindelAnalyticsManager::SendAttribution(const char* googlePlayToken, const char* amazonToken,
                                               const TextMap& parameters) {
-    const char* token = Ostrel::Core::AppInfo::IsAmazonPlatform() ? amazonToken : googlePlayToken;
-    analyticsManager_->SendEvent(token, &parameters, Only(ATTRIBUTION_PROVIDER));
+    const auto token = AttributionTokens::Resolve(Ostrel::Core::AppInfo::IsAmazonPlatform() ? amazonToken
+                                                                                           : googlePlayToken);
+    if (!token) return;
+    analyticsManager_->SendEvent(*token, &parameters, Only(ATTRIBUTION_PROVIDER));
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "analytics/AnalyticsCatalogue.h"
 #include "analytics/AnalyticsValues.h"
+#include "analytics/AttributionTokens.h"
 #include "analytics/BrindelAnalyticsManager.h"
 #include "analytics/PlayerDataSource.h"
 #include "framework/core/AppInfo.h"
@@ -307,12 +308,14 @@ void BrindelAnalyticsManager::DispatchPurchaseEvent(const std::string& sku, cons
     analyticsManager_->SendInAppPurchaseEvent(1, sku, cost, "USD", &items, &receipt,
                                               std::vector<std::string>{MARKETING_PROVIDER});
     const bool amazon = Ostrel::Core::AppInfo::IsAmazonPlatform();
-    const char* token = firstPurchase ? (amazon ? BrindelAnalyticsEvent::ADJUST_AMAZON_FIRST_PURCHASE
-                                                : BrindelAnalyticsEvent::ADJUST_FIRST_PURCHASE)
-                                      : (amazon ? BrindelAnalyticsEvent::ADJUST_AMAZON_PURCHASE
-                                                : BrindelAnalyticsEvent::ADJUST_PURCHASE);
+    const char* tokenName = firstPurchase ? (amazon ? BrindelAnalyticsEvent::ADJUST_AMAZON_FIRST_PURCHASE
+                                                    : BrindelAnalyticsEvent::ADJUST_FIRST_PURCHASE)
+                                          : (amazon ? BrindelAnalyticsEvent::ADJUST_AMAZON_PURCHASE
+                                                    : BrindelAnalyticsEvent::ADJUST_PURCHASE);
+    // Without its own token the revenue goes under the configured default revenue token.
+    const std::string token = AttributionTokens::Resolve(tokenName).value_or("");
     analyticsManager_->SendInAppPurchaseEvent(1, sku, cost, "USD", &items, &receipt,
-                                              std::vector<std::string>{ATTRIBUTION_PROVIDER}, std::string(token));
+                                              std::vector<std::string>{ATTRIBUTION_PROVIDER}, token);
     (void)packageName;
     Send(C::PurchaseSuccess, {sku, price, coinQuantity, firstPurchase, localCurrencyAmount, Text(""), transactionID,
                               localCurrencySymbol, loyaltyPoints, Text(""), persistenSaleName, boosters});

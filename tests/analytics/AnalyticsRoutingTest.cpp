@@ -5,6 +5,7 @@
 
 #include "AnalyticsFacadeFixture.h"
 #include "analytics/AnalyticsValues.h"
+#include "analytics/AttributionTokens.h"
 #include "events/rewards/LevelUpEvent.h"
 #include "framework/core/AppInfo.h"
 #include "framework/events/EventDispatcher.h"
@@ -12,6 +13,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/sdk/LeanplumSdk.h"
 #include "platform/storage/MemoryLocalSettings.h"
+#include "platform/storage/Resources.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -210,6 +213,30 @@ INSTANTIATE_TEST_SUITE_P(
                                  "m0x5rj|user_id=p-1|name=Big Win", "o9b4zl|user_id=p-1", "u3d8hn|user_id=p-1|name=5",
                                  "u3d8hn|user_id=p-1|name=10", "i2q6tf", "e5w0sg"}}),
     [](const auto& info) { return std::string(info.param.manufacturer); });
+
+// The tokens are the deployment's settings: one that is missing or malformed sends nothing, and
+// a purchase without its own token falls back on the configured revenue token.
+TEST_F(AnalyticsRoutingTest, AttributionTokensComeFromTheDeploymentSettings) {
+    TestSupport::TempFolder folder;
+    folder.Write("AttributionTokens.json",
+                 R"({"ADJUST_LOGIN":"NOT-A-TOKEN","ADJUST_STORE_OPEN":"zz11yy","ADJUST_LEVEL_UP":7})");
+    Platform::Resources::SetRoot(folder.Path());
+    UseDevice("Google");
+    SignIn();
+    Facade().DispatchLoginEvent(LobbyManager::LoginType::Facebook);
+    Facade().DispatchAdjustTutorialEvent();
+    Ostrel::Events::EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::LevelUpEvent(5));
+    Facade().DispatchStoreOpenEvent("main", "top_bar", "-", "icon");
+    Platform::Resources::SetRoot({});
+    EXPECT_EQ(tap->Adjust(), (Strings{"zz11yy|user_id=p-1"}));
+}
+
+TEST(AttributionTokenText, OnlySixLowerCaseLettersOrDigits) {
+    using Morrowgate::KestroCasino::Analytics::AttributionTokens;
+    for (const char* good : {"q7m2ka", "abcdef", "012345"}) EXPECT_TRUE(AttributionTokens::IsToken(good)) << good;
+    for (const char* bad : {"", "q7m2k", "q7m2kaa", "Q7M2KA", "q7m-ka", "q7m ka"})
+        EXPECT_FALSE(AttributionTokens::IsToken(bad)) << bad;
+}
 
 TEST_F(AnalyticsRoutingTest, WithoutAPlayerNoAttributionIsSent) {
     Facade().DispatchLoginEvent(LobbyManager::LoginType::Guest);
