@@ -44,8 +44,8 @@ void RegisterScriptCommands() {
     RegisterSdkScriptCommands();
     RegisterAppScriptCommands();
     RegisterAdScriptCommands();
-    RegisterSocialScriptCommands();
     RegisterCatalogueScriptCommands();
+    RegisterSocialScriptCommands();
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {

@@ -26,11 +26,7 @@ namespace {
 std::vector<std::string> BackendCalls(const TestSupport::AnalyticsTap& tap) {
     std::vector<std::string> calls;
     for (const std::string& line : tap.Publisher()) {
-        std::vector<std::string> fields;
-        std::size_t from = 0;
-        for (std::size_t bar; (bar = line.find('|', from)) != std::string::npos; from = bar + 1)
-            fields.push_back(line.substr(from, bar - from));
-        fields.push_back(line.substr(from));
+        const std::vector<std::string> fields = TestSupport::AnalyticsTap::Fields(line);
         if (fields.size() < 4 || fields[0] != "fin_api_call") continue;
         calls.push_back(fields[1] + (fields[2] == "True" ? "|1" : "|0|" + fields[3]));
     }
