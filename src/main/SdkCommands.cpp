@@ -4,9 +4,11 @@
 
 #include "main/ScriptDriver.h"
 #include "platform/sdk/Adjust.h"
+#include "platform/sdk/Clipboard.h"
 #include "platform/sdk/HeadlessAdMediation.h"
 #include "platform/sdk/LeanplumSdk.h"
 #include "platform/sdk/NativeClassBridge.h"
+#include "platform/sdk/SystemBrowser.h"
 
 namespace Kestro {
 namespace {
@@ -17,6 +19,22 @@ void ListCalls(const std::string& service, const Platform::Sdk::SdkRecorder& rec
     for (const auto& name : recorder.MethodNames()) names += (names.empty() ? "" : ", ") + name;
     output("  " + service + " (" + recorder.OutboxPath().filename().string() + "): " +
            (names.empty() ? std::string("nothing") : names));
+}
+
+// The page, then the query's keys without their values: a query can carry the player's details.
+std::string Redacted(const std::string& address) {
+    auto mark = address.find('?');
+    if (mark == std::string::npos) return address;
+    std::string keys;
+    size_t start = mark + 1;
+    while (start <= address.size()) {
+        size_t end = address.find_first_of("&#", start);
+        std::string pair = address.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!pair.empty()) keys += (keys.empty() ? "" : "&") + pair.substr(0, pair.find('=')) + "=...";
+        if (end == std::string::npos || address[end] == '#') break;
+        start = end + 1;
+    }
+    return address.substr(0, mark) + "?" + keys;
 }
 
 ScriptDriver::Step Sdk(const std::string& args, const ScriptDriver::Output& output) {
@@ -31,6 +49,14 @@ ScriptDriver::Step Sdk(const std::string& args, const ScriptDriver::Output& outp
         ListCalls("marketing", LeanplumSdk::Recorder(), output);
         if (auto* ads = dynamic_cast<Platform::Sdk::HeadlessAdMediation*>(Platform::Sdk::AdMediation::Current().get()))
             ListCalls("advert mediation", ads->Recorder(), output);
+    } else if (verb == "browser") {
+        const auto& opened = Platform::Sdk::SystemBrowser::OpenedAddresses();
+        if (opened.empty()) output("  browser: nothing opened");
+        for (const auto& address : opened) output("  browser: " + Redacted(address));
+        Platform::Sdk::SystemBrowser::Clear();
+    } else if (verb == "clipboard") {
+        const auto& written = Platform::Sdk::Clipboard::Written();
+        output(written.empty() ? std::string("  clipboard: nothing written") : "  clipboard: " + written.back());
     } else if (verb == "marketing-start" && (rest == "ok" || rest == "fail")) {
         int heard = LeanplumSdk::RaiseStartResponse(rest == "ok");
         output("  marketing start notice (" + rest + ") heard by " + std::to_string(heard) + " handler(s)");
@@ -38,7 +64,8 @@ ScriptDriver::Step Sdk(const std::string& args, const ScriptDriver::Output& outp
         int heard = LeanplumSdk::RaiseMessageDisplayed(rest);
         output("  marketing message notice heard by " + std::to_string(heard) + " handler(s)");
     } else {
-        output("  usage: sdk calls | sdk marketing-start ok|fail | sdk marketing-message CONTEXT");
+        output("  usage: sdk calls | sdk browser | sdk clipboard | sdk marketing-start ok|fail | "
+               "sdk marketing-message CONTEXT");
     }
     return {};
 }

@@ -31,6 +31,7 @@
 #include "ui/dialogs/PopupSceneSetup.h"
 #include "ui/dialogs/SystemDialogTemplates.h"
 #include "ui/dialogs/TitleTemplates.h"
+#include "ui/settings/SettingsTemplates.h"
 
 namespace Kestro {
 
@@ -95,13 +96,16 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
     SystemDialogTemplates::Register(engine);
     ConnectionTemplates::Register(engine);
     TitleTemplates::Register(engine);
+    SettingsTemplates::Register(engine);
     engine.RegisterScene(1, "Lobby", [] {
         // Made with the lobby so its channels exist before the first sound is asked for.
         Platform::GameObject::Create("AudioManager")->AddComponent<Morrowgate::KestroCasino::AudioManager>();
         auto entries = ConnectionTemplates::Entries();
         for (auto& entry : TitleTemplates::Entries()) entries.push_back(entry);
+        for (auto& entry : SettingsTemplates::Entries()) entries.push_back(entry);
         PopupSceneSetup::Build({.extraEntries = entries});
         ConnectionTemplates::BuildOverlay();
+        SettingsTemplates::BuildWidget();
         // The lobby controller makes the application object when it is created.
         Morrowgate::KestroCasino::App::Initialize();
     });

@@ -78,7 +78,7 @@ void AppFixture::SetUp() {
     Platform::ContentBundleCache::ResetForTests();
     Platform::Device::ResetForTests();
     UseHttpClient(http);
-    Ostrel::Core::Config config;
+    Ostrel::Core::Config config = asset;
     config.GameHubServer = kServer;
     config.FacebookAppID = socialAppId;
     root = GameObject::Create("Ostrel")->AddComponent<Ostrel::Core::OstrelManager>();
@@ -96,6 +96,7 @@ void AppFixture::SetUp() {
         });
         entries.push_back({name, ProbeTemplate(name), Morrowgate::KestroCasino::DialogPlacementLayer::MIDDLE, {}});
     }
+    for (const auto& entry : extraEntries) entries.push_back(entry);
     popups = PopupSceneSetup::Build({.extraEntries = entries, .withLoadingScreen = false});
     for (const char* key : kRecordedKeys) EventDispatcher::AddListener(key, recorder_);
     Frames(1);

@@ -75,6 +75,9 @@ protected:
 
     // The configuration asset's social-network application id.
     std::string socialAppId = "prod-app-id";
+    // The rest of the configuration asset, and popup entries beyond the probes; set before SetUp.
+    Ostrel::Core::Config asset;
+    std::vector<Morrowgate::KestroCasino::PopupListEditor> extraEntries;
     TestSupport::AppSettingsEnv appSettings;
     std::shared_ptr<Platform::Net::FakeHttpClient> http =
         std::make_shared<Platform::Net::FakeHttpClient>(Platform::Net::FakeHttpClient::Mode::OnDemand);

@@ -3,8 +3,10 @@
 #include "main/ScriptDriver.h"
 #include "main/SdkCommands.h"
 #include "platform/sdk/Adjust.h"
+#include "platform/sdk/Clipboard.h"
 #include "platform/sdk/LeanplumSdk.h"
 #include "platform/sdk/NativeClassBridge.h"
+#include "platform/sdk/SystemBrowser.h"
 #include "platform/storage/AppData.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
@@ -61,6 +63,25 @@ TEST_F(SdkCommandsTest, CallsAreListedByNameWithoutTheirArguments) {
     for (const auto& line : out) EXPECT_EQ(line.find("very-secret-key"), std::string::npos);
     EXPECT_NE(std::find(out.begin(), out.end(), "  attribution (adjust-outbox.jsonl): nothing"), out.end());
     EXPECT_NE(out.back().find("usage: sdk"), std::string::npos);
+}
+
+TEST_F(SdkCommandsTest, BrowserPagesAreListedWithTheirQueryKeysOnlyAndTheClipboardsLastText) {
+    namespace Browser = Platform::Sdk::SystemBrowser;
+    Browser::Clear();
+    Platform::Sdk::Clipboard::Clear();
+    auto out = Run("sdk browser\nsdk clipboard\n");
+    EXPECT_EQ(out, (std::vector<std::string>{"> sdk browser", "  browser: nothing opened", "> sdk clipboard",
+                                             "  clipboard: nothing written"}))
+        << ::testing::PrintToString(out);
+    Browser::OpenURL("https://help.test/support?gsid=p1&username=Ann+Lee&tierrank=3#top");
+    Browser::OpenURL("https://legal.test/terms");
+    Platform::Sdk::Clipboard::SetText("first");
+    Platform::Sdk::Clipboard::SetText("player-7");
+    out = Run("sdk browser\nsdk browser\nsdk clipboard\n");
+    EXPECT_EQ(out, (std::vector<std::string>{"> sdk browser", "  browser: https://help.test/support?gsid=...&username=...&tierrank=...",
+                                             "  browser: https://legal.test/terms", "> sdk browser",
+                                             "  browser: nothing opened", "> sdk clipboard", "  clipboard: player-7"}))
+        << ::testing::PrintToString(out);
 }
 
 } // namespace

@@ -25,10 +25,11 @@ bool HasScheme(const std::string& address) {
 
 bool OpenURL(const std::string& address) {
     if (!HasScheme(address)) {
-        Log::Warning("SystemBrowser - not an address: " + address);
+        Log::Warning("SystemBrowser - not an address: " + address.substr(0, address.find_first_of("?#")));
         return false;
     }
-    Log::Info("SystemBrowser - open " + address);
+    // The query can carry the player's details: the log names the page only.
+    Log::Info("SystemBrowser - open " + address.substr(0, address.find_first_of("?#")));
     Opened().push_back(address);
     return true;
 }
