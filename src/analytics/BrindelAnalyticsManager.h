@@ -2,6 +2,7 @@
 // The game's analytics facade, as the dialogs use it: each operation sends one analytics event.
 // The analytics area implements it and registers its instance; until one is registered the
 // dialogs send nothing (and say so once in the log). Main thread only.
+#include <map>
 #include <string>
 
 namespace Morrowgate::KestroCasino {
@@ -18,6 +19,8 @@ public:
     // "fin_api_call": a game-hub call under its label ("config_groups", "piggy_bank"), whether it
     // succeeded and its failure text.
     virtual void DispatchBackendAPIEvent(const std::string& apiCall, bool success, const std::string& errorMsg) = 0;
+    // Links the analytics identity to the signed-in player ("UserID" = the profile's id).
+    virtual void SetIdentityLink(const std::map<std::string, std::string>& identity) = 0;
     // The session-expired reload offered after the given seconds away.
     virtual void DispatchForceReloadEvent(double secondsAway) = 0;
     // "sww_error": where a generic error showed ("machine" or "lobby") and its message.

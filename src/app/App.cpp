@@ -160,8 +160,6 @@ void App::SetAuthHash(const std::string& hash) {
     EventDispatcher::TriggerEvent(AuthHashSetEvent());
 }
 
-void App::SetUserInfo(std::optional<UserInfoRecord> info) { userInfo_ = std::move(info); }
-
 AccountBalanceHelper* App::accountBalanceHelper() const { return accountBalanceHelper_.Get(); }
 
 SocketIoManager* App::SocketIo() const {
@@ -171,12 +169,6 @@ SocketIoManager* App::SocketIo() const {
 
 void App::DisconnectWithoutTriggeringEvent() {
     if (auto* helper = connectionHelper_.Get()) helper->DisconnectWithoutTriggeringEvent();
-}
-
-void App::FetchMe(Action, FailAction onFail) {
-    static constexpr const char* kMessage = "App.FetchMe() - the profile fetch is not available in this build";
-    OstrelLogger::Error(kMessage);
-    if (onFail) onFail(kMessage);
 }
 
 void App::UpdateConsDays(Action onSuccess, FailAction onFail) {

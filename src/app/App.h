@@ -9,6 +9,7 @@
 // Main thread only: hooks, events, routines and server callbacks (delivered on the main thread).
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,10 +19,12 @@
 #include "app/AppBuildSettings.h"
 #include "app/AppLinks.h"
 #include "app/InputBlockerHolds.h"
+#include "app/StoredSettingsKeys.h"
 #include "framework/events/IEvent.h"
 #include "platform/engine/Component.h"
 #include "server/api/PiggyBankAPI.h"
 #include "server/api/UserAPI.h"
+#include "server/api/KeyValueStoreAPI.h"
 #include "server/api/UserRecords.h"
 #include "server/connection/ConnectionHelper.h"
 #include "server/connection/SupervisorLinks.h"
@@ -48,15 +51,15 @@ public:
     using VaultSuccess = std::function<void(const Ostrel::GameHub::WebRequestResultPtr&, const PiggyBankResponse&)>;
     using VaultFailure = std::function<void(const Ostrel::GameHub::WebRequestResultPtr&, const std::string&)>;
 
-    static constexpr const char* CACHE_CLEAR_SAVED_INT = ConnectionHelper::CACHE_CLEAR_SAVED_INT;
-    static constexpr const char* PRIVACY_VERSION_INT = "privacyVersion";
-    static constexpr const char* APP_BACKGROUNDED_KEY = "AppBackgroundStart";
-    static constexpr const char* ASSET_BUNDLE_DOWNLOAD_VERSION_KEY = "asset_bundle_download_version";
+    static constexpr const char* CACHE_CLEAR_SAVED_INT = StoredSettingsKeys::CACHE_CLEAR_SAVED_INT;
+    static constexpr const char* PRIVACY_VERSION_INT = StoredSettingsKeys::PRIVACY_VERSION;
+    static constexpr const char* APP_BACKGROUNDED_KEY = StoredSettingsKeys::APP_BACKGROUND_START;
+    static constexpr const char* ASSET_BUNDLE_DOWNLOAD_VERSION_KEY = StoredSettingsKeys::ASSET_BUNDLE_DOWNLOAD_VERSION;
     static constexpr const char* MARKETING_PROVIDER = "leanplum";
     static constexpr const char* AD_PROVIDER = "ironsource";
-    static constexpr const char* CACHED_USERID_QA = "CachedUserIdQA";
-    static constexpr const char* CACHED_USERID_DEV = "CachedUserIdDEV";
-    static constexpr const char* CACHED_USERID_PROD = "CachedUserIdPROD";
+    static constexpr const char* CACHED_USERID_QA = StoredSettingsKeys::CACHED_USERID_QA;
+    static constexpr const char* CACHED_USERID_DEV = StoredSettingsKeys::CACHED_USERID_DEV;
+    static constexpr const char* CACHED_USERID_PROD = StoredSettingsKeys::CACHED_USERID_PROD;
     static constexpr const char* SESSION_EXPIRED_TITLE = "Session Expired";
     static constexpr const char* SESSION_EXPIRED_BODY = "Please press OKAY to reload the game";
 
@@ -78,7 +81,6 @@ public:
 
     // The player profile; absent until the first profile answer.
     const std::optional<UserInfoRecord>& UserInfo() const { return userInfo_; }
-    void SetUserInfo(std::optional<UserInfoRecord> info);
 
     AdvertProviderHandle* AdProvider() const { return adProvider_.get(); }
     MarketingProviderHandle* MarketingProvider() const { return marketingProvider_.get(); }
@@ -103,8 +105,6 @@ public:
     void FetchServerConfig(Action onSuccess, FailAction onFail);
     void UpdateConsDays(Action onSuccess, FailAction onFail);
     void GetVaultDetails(VaultSuccess onSuccess, VaultFailure onFail);
-    // The profile fetch; not available in this build: the failure action is told so.
-    void FetchMe(Action onSuccess, FailAction onFail);
 
     void BlockInput(bool showBusyIndicator);
     void UnblockInput();
@@ -131,6 +131,23 @@ public:
     // Server time minus local UTC time, from the last profile answer.
     std::chrono::system_clock::duration TimeDifference() const { return timeDifference; }
     void SetTimeDifference(std::chrono::system_clock::duration difference) { timeDifference = difference; }
+
+    // The player profile and per-user data (AppUserInfo.cpp).
+    // Replaces the profile: USER_CHANGED for another player (or the first), USER_PROFILE_UPDATED
+    // for the same player without a level rise, TOGGLE_FORCE_RELOAD_BLOCK and LEVEL_UP for a rise.
+    void SetUserInfo(UserInfoRecord info);
+    void UpdateUserInfo(UserInfoRecord info) { SetUserInfo(std::move(info)); }
+    // Forgets the profile without posting, so the next one counts as a user change.
+    void ResetUserInfo() { userInfo_.reset(); }
+    // GET "/me". Every caller is answered, in call order, by the first answer that arrives after
+    // its call; either action may be absent.
+    void FetchMe(Action onSuccess, FailAction onFail);
+    void ResetFetchMeCallbacks() { fetchMeCallbacks_.clear(); }
+    // Loads all of the player's key-value data into GameService::KeyValueStoreAPI::UserDataDict.
+    void FetchUserData();
+    bool IsUserDataLoaded() const { return isUserDataLoaded; }
+    // Writes one pair locally at once and on the server; an empty value changes nothing.
+    void SetUserData(const std::string& key, const std::string& value, bool isPublic);
 
     bool showGDPR = false;
     bool GDPRAccepted = false;
@@ -165,6 +182,17 @@ private:
 
     Platform::Routine HandleBoosterDuration();
 
+    struct FetchMePair {
+        Action onSuccess;
+        FailAction onFail;
+    };
+    void OnFetchMeSuccess(const std::optional<GameServiceType::UserAPI::UserInfoResponse>& answer);
+    void OnFetchMeFail(const std::string& message);
+    void CalculateTimeDifference();
+    void OnUserDataSuccess(const std::optional<GameServiceType::KeyValueStoreAPI::AllUserDataResponse>& answer);
+    void OnUserDataFail(const std::string& message);
+    void DetermineAudioManagerMuteSetting();
+
     std::string authHash_;
     std::string authHashExt_;
     std::optional<UserInfoRecord> userInfo_;
@@ -194,6 +222,10 @@ private:
     VaultSuccess OnVaultSuccess;
     VaultFailure OnVaultFailure;
     std::string vaultCohort_;
+    // Profile fetches waiting for an answer, oldest first.
+    std::deque<FetchMePair> fetchMeCallbacks_;
+    // Numbers the all-keys loads; only the latest one's answer marks the data loaded.
+    uint64_t userDataLoads_ = 0;
 
     // Answers still to come; each answer of the family reaches the latest callbacks.
     int configFetchesInFlight_ = 0;

@@ -30,6 +30,11 @@ public:
     void DispatchBackendAPIEvent(const std::string& apiCall, bool success, const std::string& errorMsg) override {
         calls.push_back("fin_api_call " + apiCall + " " + (success ? "1" : "0") + (errorMsg.empty() ? "" : " " + errorMsg));
     }
+    void SetIdentityLink(const std::map<std::string, std::string>& identity) override {
+        std::string line = "identity";
+        for (const auto& [key, value] : identity) line += " " + key + "=" + value;
+        calls.push_back(line);
+    }
     void DispatchForceReloadEvent(double) override { calls.push_back("force_reload"); }
     void DispatchSWWErrorEvent(const std::string&, const std::string&) override {}
     void DispatchAppRegionRestrictedEvent(const std::string&) override {}

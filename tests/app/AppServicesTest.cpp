@@ -236,14 +236,6 @@ TEST_F(AppServicesTest, VaultDetailsBeforeSignInFailWithoutARequest) {
     ASSERT_EQ(heard.size(), 1u);
 }
 
-TEST_F(AppServicesTest, AProfileFetchIsRefusedOutLoud) {
-    std::vector<std::string> heard;
-    app->FetchMe([&] { heard.push_back("ok"); }, [&](const std::string& m) { heard.push_back("fail " + m); });
-    ASSERT_EQ(heard.size(), 1u);
-    EXPECT_EQ(heard[0].rfind("fail ", 0), 0u);
-    EXPECT_TRUE(log.Contains(Platform::Log::Level::Error, "FetchMe"));
-}
-
 TEST_F(AppServicesTest, ANewSessionHashIsAnnouncedOnce) {
     app->SetAuthHash("a");
     app->SetAuthHash("a");
@@ -287,8 +279,8 @@ TEST_F(AppBoosterTest, TheEarliestRunningBoosterEndsASecondAfterItsTime) {
     EXPECT_TRUE(expired.empty());
     Seconds(0.2);
     EXPECT_EQ(expired.size(), 1u);
-    // The expiry asks for the profile again, which this build refuses out loud.
-    EXPECT_TRUE(log.Contains(Platform::Log::Level::Error, "FetchMe"));
+    // The expiry asks for the profile again.
+    EXPECT_EQ(http->PendingCount(), 1u);
     Seconds(30);
     EXPECT_EQ(expired.size(), 1u);
     Ostrel::Events::EventDispatcher::RemoveListener("BOOSTER_EXPIRED_EVENT", listener);

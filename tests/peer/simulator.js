@@ -198,7 +198,7 @@ function main() {
   const server = options.tls
     ? https.createServer({ cert: fs.readFileSync(options.tls.cert), key: fs.readFileSync(options.tls.key) }, app)
     : http.createServer(app);
-  socket = socketEndpoint.attach(server, socketAdmin, { eio3: options.eio3, demo: options.demo });
+  socket = socketEndpoint.attach(server, socketAdmin, { eio3: options.eio3, demo: options.demo, state });
   server.listen(options.port, '127.0.0.1', () => {
     process.stdout.write(`READY ${server.address().port}\n`);
   });

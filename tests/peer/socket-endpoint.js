@@ -17,10 +17,18 @@
 //   GET  /socket/handshakes  [{url, query}]          every handshake so far, oldest first
 //   GET  /socket/clients     {connected}
 //   GET  /socket/disconnects [reason]                why each connection ended, oldest first
+//   POST /balance            {hash, coins, reason, xpLevel}
+//                            Changes the coins of the session's player by coins (and sets its
+//                            level when xpLevel is given), then sends the "balance" message to
+//                            the clients connected with that session; a missing reason is left
+//                            out of the message. Answers {delivered, coins}; 404 for an unknown
+//                            session.
 // POST /__admin/reset also forgets the handshakes, the disconnects and the refusals.
 
 const { Server } = require('socket.io');
 const { sendDemoPushes } = require('./demo-pushes');
+const { credit } = require('./balance');
+const { playerByHash } = require('./routes/user');
 
 function attach(server, admin, options = {}) {
   let handshakes = [];
@@ -55,6 +63,32 @@ function attach(server, admin, options = {}) {
     handshakes.push({ url: socket.request.url, query: socket.handshake.query });
     socket.on('disconnect', (reason) => disconnects.push(reason));
     if (options.demo) sendDemoPushes(socket);
+  });
+
+  // The client sends its session hash without trailing "=".
+  const bare = (hash) => String(hash).replace(/=+$/, '');
+  const state = options.state || {};
+  state.pushToSession = (hash, event, payload) => {
+    let delivered = 0;
+    for (const socket of io.of('/').sockets.values()) {
+      if (bare(socket.handshake.query.hashid || '') === bare(hash)) {
+        socket.emit(event, payload);
+        delivered++;
+      }
+    }
+    return delivered;
+  };
+
+  admin.post('/balance', (req, res) => {
+    const body = req.body || {};
+    const player = playerByHash(state, body.hash);
+    if (!player) {
+      res.status(404).json({ msg: 'unknown session' });
+      return;
+    }
+    if (Number.isInteger(body.xpLevel)) player.xpLevel = body.xpLevel;
+    const delivered = credit(state, player, Number.isInteger(body.coins) ? body.coins : 0, body.reason);
+    res.json({ delivered, coins: player.coins });
   });
 
   const endAll = (how) => {

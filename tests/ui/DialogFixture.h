@@ -27,6 +27,7 @@ class RecordingAnalytics : public Morrowgate::KestroCasino::BrindelAnalyticsMana
 public:
     std::vector<std::string> calls;
     void DispatchBackendAPIEvent(const std::string& apiCall, bool success, const std::string& errorMsg) override;
+    void SetIdentityLink(const std::map<std::string, std::string>&) override {}
     void DispatchForceReloadEvent(double secondsAway) override;
     void DispatchSWWErrorEvent(const std::string& location, const std::string& errorMsg) override;
     void DispatchAppRegionRestrictedEvent(const std::string& region) override;

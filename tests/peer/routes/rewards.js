@@ -3,6 +3,7 @@
 // challenge, with plausible answers.
 
 const { playerByHash, playerById } = require('./user');
+const { credit } = require('../balance');
 
 const invalid = { msg: 'Invalid session' };
 
@@ -50,14 +51,14 @@ function register(router, state) {
     else if (player.claimedCampaigns.has(campaign._id)) res.json({ campaign, message: campaign.userErrorMessage });
     else {
       player.claimedCampaigns.add(campaign._id);
-      player.coins += campaign.numCoins;
+      credit(state, player, campaign.numCoins, 'campaign');
       res.json({ campaign, message: 'ok' });
     }
   });
 
   withPlayer('/rewards_ad_request', byHash, (res, player, body) => {
     const amount = Number.isInteger(body.amount) && body.amount > 0 ? body.amount : 0;
-    player.coins += amount;
+    credit(state, player, amount, 'videoreward');
     res.json({ message: 'ok', name: body.name, coins: amount, balance: player.coins });
   });
 
@@ -65,7 +66,7 @@ function register(router, state) {
     const spinSlice = 3;
     const spinAmount = wheel[spinSlice].amt;
     const returnBonus = 500 * Math.min(player.consDays, 7);
-    player.coins += spinAmount + returnBonus;
+    credit(state, player, spinAmount + returnBonus, 'daily_spin_amount');
     res.json({ wheelSetup: wheel, returnBonuses: { _id: 'rb', name: 'Return bonus', bonuses: [500, 1000, 1500, 2000, 2500, 3000, 3500] },
       loyaltySettings: { _id: 'ls', name: 'Loyalty days', consDaysLoyaltyPoints: [{ active: true, consecutiveDays: 7, loyaltyPoints: 50 }] },
       spinAmount, spinSlice, returnBonus, loyaltyReturnBonus: 0, total: spinAmount + returnBonus });
@@ -87,7 +88,7 @@ function register(router, state) {
   withPlayer('/claimSecondaryBonus', byHash, (res, player) => {
     const ready = nextBonus(player) <= Date.now();
     if (ready) {
-      player.coins += 2500;
+      credit(state, player, 2500, 'secondary_coin_bonus');
       player.nextBonus = Date.now() + 4 * 3600000;
     }
     res.json({ coins: ready ? '2500' : '0', nextBonus: new Date(player.nextBonus).toISOString() });

@@ -3,6 +3,7 @@
 // the player by user id alone, as the real server does.
 
 const { playerById } = require('./user');
+const { credit } = require('../balance');
 
 const booster = { _id: 'xp2', type: 'xp', name: 'XP Boost', title: 'Double XP', duration: 60, description: 'Twice the XP', value: 2, icon: 'xp2.png', active: true };
 
@@ -66,7 +67,7 @@ function register(router, state) {
     } else if (answer.status !== 'completed' || !answer.token) {
       res.json({ message: 'receipt not valid', errorCode: 3 });
     } else {
-      player.coins += bought.coins;
+      credit(state, player, bought.coins, 'purchase');
       res.json({ message: 'ok', errorCode: 0, coins: bought.coins, balance: player.coins, sku: bought.sku });
     }
   });

@@ -74,6 +74,7 @@ public:
                            std::to_string(static_cast<int>(seconds)));
     }
     void DispatchBackendAPIEvent(const std::string&, bool, const std::string&) override {}
+    void SetIdentityLink(const std::map<std::string, std::string>&) override {}
     void DispatchForceReloadEvent(double) override {}
     void DispatchSWWErrorEvent(const std::string&, const std::string&) override {}
     void DispatchAppRegionRestrictedEvent(const std::string&) override {}
