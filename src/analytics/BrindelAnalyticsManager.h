@@ -43,6 +43,20 @@ public:
     // "socket_connection": "socket_reconnect" or "socket_disconnect" and the seconds the
     // connection was away.
     virtual void DispatchSocketConnectionEvent(bool reconnected, float seconds) = 0;
+
+    // The sign-in reports. A facade without them sends nothing for these.
+    // "fb_api_call": a social-network SDK call under its label ("InitializeFacebook",
+    // "/me/?fields=email"), whether it succeeded and the SDK's error text.
+    virtual void DispatchFacebookAPIEvent(const std::string& apiCall, bool success, const std::string& errorMsg) {
+        (void)apiCall, (void)success, (void)errorMsg;
+    }
+    // "app_load": the app's first screen is up, this many real seconds after the start.
+    virtual void DispatchAppLoadEvent(double secondsSinceStart) { (void)secondsSinceStart; }
+    // "login_screen_load": the title screen finished opening.
+    virtual void DispatchLoginScreenLoadEvent() {}
+
+    // The app load has been reported (once per process).
+    bool loadedOnce = false;
 };
 
 } // namespace Morrowgate::KestroCasino

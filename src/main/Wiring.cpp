@@ -16,10 +16,12 @@
 #include "main/DialogCommands.h"
 #include "main/PlatformCommands.h"
 #include "main/SdkCommands.h"
+#include "main/SocialCommands.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/CurlHttpClient.h"
 #include "platform/net/NetServices.h"
+#include "platform/sdk/FacebookSdk.h"
 #include "platform/sdk/HeadlessAdMediation.h"
 #include "platform/storage/AppData.h"
 #include "platform/storage/LocalSettings.h"
@@ -27,6 +29,7 @@
 #include "ui/connection/ConnectionTemplates.h"
 #include "ui/dialogs/PopupSceneSetup.h"
 #include "ui/dialogs/SystemDialogTemplates.h"
+#include "ui/dialogs/TitleTemplates.h"
 
 namespace Kestro {
 
@@ -39,6 +42,7 @@ void RegisterScriptCommands() {
     RegisterSdkScriptCommands();
     RegisterAppScriptCommands();
     RegisterAdScriptCommands();
+    RegisterSocialScriptCommands();
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {
@@ -69,6 +73,14 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         if (!script) return false;
         Platform::Sdk::AdMediation::SetCurrent(std::make_shared<Platform::Sdk::HeadlessAdMediation>(*script));
     }
+    // So does the social SDK's behaviour (its graph address, how log-ins end).
+    auto socialFile = Platform::AppData::Path() / "facebook-sdk.json";
+    if (std::filesystem::exists(socialFile)) {
+        auto script = Platform::Sdk::FacebookSdkScript::LoadFile(socialFile, error);
+        if (!script) return false;
+        Platform::Sdk::FacebookSdk::SetScript(*script);
+        Platform::Sdk::FacebookSdk::Reset();
+    }
 
     engine.RegisterScene(0, "Boot", [configFile = options.configFile] {
         Platform::GameObject::Create("OstrelManager")->AddComponent<Ostrel::Core::OstrelManager>();
@@ -80,10 +92,13 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
     });
     SystemDialogTemplates::Register(engine);
     ConnectionTemplates::Register(engine);
+    TitleTemplates::Register(engine);
     engine.RegisterScene(1, "Lobby", [] {
         // Made with the lobby so its channels exist before the first sound is asked for.
         Platform::GameObject::Create("AudioManager")->AddComponent<Morrowgate::KestroCasino::AudioManager>();
-        PopupSceneSetup::Build({.extraEntries = ConnectionTemplates::Entries()});
+        auto entries = ConnectionTemplates::Entries();
+        for (auto& entry : TitleTemplates::Entries()) entries.push_back(entry);
+        PopupSceneSetup::Build({.extraEntries = entries});
         ConnectionTemplates::BuildOverlay();
         // The lobby controller makes the application object when it is created.
         Morrowgate::KestroCasino::App::Initialize();
