@@ -55,6 +55,14 @@ public:
     // "login_screen_load": the title screen finished opening.
     virtual void DispatchLoginScreenLoadEvent() {}
 
+    // "tos": the terms dialog showed ("tos") with the terms version.
+    virtual void DispatchTOSEvent(const std::string& dialog, const std::string& details) { (void)dialog, (void)details; }
+    // "ui_action": a control was used ("tos", "accepted", machine "-").
+    virtual void DispatchUIActionEvent(const std::string& uiName, const std::string& action,
+                                       const std::string& machineName) {
+        (void)uiName, (void)action, (void)machineName;
+    }
+
     // The app load has been reported (once per process).
     bool loadedOnce = false;
 };

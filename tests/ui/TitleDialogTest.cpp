@@ -39,6 +39,7 @@ public:
     void DispatchAppLoadEvent(double) override { calls.push_back("app_load"); }
     void DispatchLoginScreenLoadEvent() override { calls.push_back("login_screen_load"); }
     void DispatchBackendAPIEvent(const std::string&, bool, const std::string&) override {}
+    void SetIdentityLink(const std::map<std::string, std::string>&) override {}
     void DispatchForceReloadEvent(double) override {}
     void DispatchSWWErrorEvent(const std::string&, const std::string&) override {}
     void DispatchAppRegionRestrictedEvent(const std::string&) override {}

@@ -73,6 +73,7 @@ void ConnectionPeerFixture::TearDown() {
 }
 
 void ConnectionPeerFixture::Connect() {
+    if (!app->AuthHash().empty()) socketAdmin->IssueSession(app->AuthHash());
     helper->SocketIo()->Connect(serverUrl, app->AuthHash(), helper->DetermineNewSessionStatus());
 }
 

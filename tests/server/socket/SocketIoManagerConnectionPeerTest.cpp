@@ -76,6 +76,7 @@ TEST_F(SocketIoManagerConnectionPeerTest, ConnectStopsAnOldSocketThatIsStillReco
     admin->EndConnections("drop");
     ASSERT_TRUE(WaitUntil([&] { return Count("CONNECTION_LOST") == 1; })) << Dump();
     EXPECT_EQ(manager->SocketState(), State::RECONNECTING);
+    secondAdmin.IssueSession("c2Vzc2lvbg==");
     manager->Connect(second.BaseUrl(), "c2Vzc2lvbg==", false);
     ASSERT_TRUE(WaitUntil([&] { return manager->SocketState() == State::CONNECTED && connected == 3; })) << Dump();
 
