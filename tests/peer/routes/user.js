@@ -24,6 +24,7 @@ function players(state) {
     state.players = new Map();
     state.sessions = new Map();
     state.signInSwitches = {};
+    state.socialAccounts = new Map();
   }
   return state.players;
 }
@@ -175,9 +176,14 @@ function register(router, state) {
       res.json({ errorCode: 1, msg: 'region blocked' });
       return;
     }
-    // The account is held by its user id alone: an empty or unknown id is a new guest.
+    // A guest account is held by its user id alone: an empty or unknown id is a new guest. A
+    // social-network or Apple user keeps one account, found by that network's user id.
+    const social = body.facebook && body.facebook.userId ? `fb:${body.facebook.userId}`
+      : body.apple && body.apple.userId ? `apple:${body.apple.userId}` : undefined;
     let player = playerById(state, body.userID);
+    if (!player && social) player = playerById(state, state.socialAccounts.get(social));
     if (!player) player = newPlayer(state, body.deviceDesc || {});
+    if (social) state.socialAccounts.set(social, player.id);
     if (Number.isInteger(switches.errorCode)) {
       if (switches.noHash) res.json({ userid: player.id, errorCode: switches.errorCode, msg: 'no session' });
       else res.json(signIn(state, player, switches.errorCode));
