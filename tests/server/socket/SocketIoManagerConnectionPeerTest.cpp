@@ -252,6 +252,19 @@ TEST_F(SocketIoManagerConnectionPeerTest, AnOtherDeviceReasonMatchesExactly) {
     EXPECT_EQ(manager->SocketState(), State::RECONNECTING);
 }
 
+class SocketIoManagerSessionPeerTest : public SocketIoManagerFixture {};
+
+// The game hub admits only sessions it issued: a made-up hash never connects.
+TEST_F(SocketIoManagerSessionPeerTest, AHashTheServerDidNotIssueIsRefused) {
+    ASSERT_TRUE(StartSimulator());
+    MakeManager();
+    manager->Connect(serverUrl, "never-issued", true);
+    ASSERT_TRUE(WaitUntil([&] { return Count("RECONNECT_FAILED") == 1; })) << Dump();
+    EXPECT_EQ(connected, 0);
+    EXPECT_EQ(admin->Connected(), 0);
+    EXPECT_EQ(manager->SocketState(), State::DISCONNECTED);
+}
+
 class SocketIoManagerTlsPeerTest : public SocketIoManagerFixture {};
 
 TEST_F(SocketIoManagerTlsPeerTest, ConnectsOverTlsWithTheTrustedAuthorityOnly) {
