@@ -22,7 +22,7 @@ using Ostrel::Logging::OstrelLogger;
 constexpr const char* kConfigGroupsLabel = "config_groups";
 
 void ReportBackend(const std::string& label, bool success, const std::string& message) {
-    if (auto* analytics = BrindelAnalyticsManager::Instance()) analytics->DispatchBackendAPIEvent(label, success, message);
+    if (auto* analytics = Analytics::BrindelAnalyticsManager::Instance()) analytics->DispatchBackendAPIEvent(label, success, message);
 }
 
 } // namespace

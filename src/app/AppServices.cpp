@@ -62,7 +62,7 @@ void App::GetVaultDetails(VaultSuccess onSuccess, VaultFailure onFail) {
         [self](const Ostrel::GameHub::WebRequestResultPtr& result, const std::optional<PiggyBankResponse>& answer) {
             App* app = self.Get();
             if (!app) return;
-            if (auto* analytics = BrindelAnalyticsManager::Instance())
+            if (auto* analytics = Analytics::BrindelAnalyticsManager::Instance())
                 analytics->DispatchBackendAPIEvent("piggy_bank", true, "");
             const PiggyBankResponse reply = answer.value_or(PiggyBankResponse{});
             if (app->OnVaultSuccess) app->OnVaultSuccess(result, reply);
@@ -71,7 +71,7 @@ void App::GetVaultDetails(VaultSuccess onSuccess, VaultFailure onFail) {
         [self](const Ostrel::GameHub::WebRequestResultPtr& result, const std::string& message) {
             App* app = self.Get();
             if (!app) return;
-            if (auto* analytics = BrindelAnalyticsManager::Instance())
+            if (auto* analytics = Analytics::BrindelAnalyticsManager::Instance())
                 analytics->DispatchBackendAPIEvent("piggy_bank", false, message);
             if (app->OnVaultFailure) app->OnVaultFailure(result, message);
         });

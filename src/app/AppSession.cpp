@@ -98,7 +98,7 @@ Platform::Routine App::HandleAppBackgroundedOverThresholdTime(double secondsAway
         EventDispatcher::TriggerEvent(PlayQueuedPopups(0));
         co_return;
     }
-    if (auto* analytics = BrindelAnalyticsManager::Instance()) analytics->DispatchForceReloadEvent(secondsAway);
+    if (auto* analytics = Analytics::BrindelAnalyticsManager::Instance()) analytics->DispatchForceReloadEvent(secondsAway);
     forceReloadDialogTracker = dialogs->OpenErrorDialog(SESSION_EXPIRED_TITLE, SESSION_EXPIRED_BODY, true, relogin);
 }
 

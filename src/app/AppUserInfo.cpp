@@ -27,7 +27,8 @@ using KeyValueStoreAPI = Ostrel::GameHub::GameService::KeyValueStoreAPI;
 static_assert(std::string_view(AudioManager::kUserDataKey) == UserDataKeys::AUDIO);
 
 void ReportBackendCall(const char* label, bool success, const std::string& message) {
-    if (auto* analytics = BrindelAnalyticsManager::Instance()) analytics->DispatchBackendAPIEvent(label, success, message);
+    if (auto* analytics = Analytics::BrindelAnalyticsManager::Instance())
+        analytics->DispatchBackendAPIEvent(label, success, message);
 }
 
 // A decimal integer, allowing surrounding blanks and a sign; nothing for any other text.
@@ -82,7 +83,7 @@ void App::OnFetchMeSuccess(const std::optional<GameServiceType::UserAPI::UserInf
     if (answer && answer->User) {
         SetUserInfo(*answer->User);
         EventDispatcher::TriggerEvent(UserInfoSet());
-        if (auto* analytics = BrindelAnalyticsManager::Instance())
+        if (auto* analytics = Analytics::BrindelAnalyticsManager::Instance())
             analytics->SetIdentityLink({{"UserID", userInfo_->ID.value_or("")}});
         CalculateTimeDifference();
     } else {

@@ -6,6 +6,9 @@
 
 class LobbyManager : public Platform::Component, public Morrowgate::KestroCasino::LobbyLink {
 public:
+    // How the player signed in.
+    enum class LoginType { Guest = 0, Facebook = 1, Apple = 2 };
+
     static LobbyManager* Instance() { return dynamic_cast<LobbyManager*>(LobbyLink::Current()); }
 
     // True while a game page exists or the title dialog is held.

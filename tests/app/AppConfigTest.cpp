@@ -36,7 +36,7 @@ TEST_F(AppConfigTest, TheCallerHearsOfSuccessBeforeTheThresholdIsSetAndTheConfig
     EXPECT_EQ(app->SessionTimeoutThreshold(), 600);
     EXPECT_EQ(Count("SERVER_CONFIG_LOADED"), 1);
     EXPECT_NE(app->CasinoConfig(), nullptr);
-    EXPECT_EQ(analytics.calls, (std::vector<std::string>{"fin_api_call config_groups 1"}));
+    EXPECT_EQ(analytics.Calls(), (std::vector<std::string>{"fin_api_call config_groups 1"}));
     EXPECT_FALSE(IsOpen(DialogName::FORCED_UPDATE));
 }
 
@@ -48,8 +48,8 @@ TEST_F(AppConfigTest, AFailureReachesTheCallerOnceAndAnnouncesNothing) {
     EXPECT_EQ(pair[0].rfind("fail ", 0), 0u);
     EXPECT_EQ(Count("SERVER_CONFIG_LOADED"), 0);
     EXPECT_EQ(app->CasinoConfig(), nullptr);
-    ASSERT_EQ(analytics.calls.size(), 1u);
-    EXPECT_EQ(analytics.calls[0].rfind("fin_api_call config_groups 0 ", 0), 0u);
+    ASSERT_EQ(analytics.Calls().size(), 1u);
+    EXPECT_EQ(analytics.Calls()[0].rfind("fin_api_call config_groups 0 ", 0), 0u);
 }
 
 TEST_F(AppConfigTest, AnOlderBuildGetsTheForcedUpdateDialogAndTheFlowGoesOn) {

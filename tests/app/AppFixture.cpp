@@ -19,6 +19,23 @@
 #include "ui/dialogs/SystemDialogTemplates.h"
 
 namespace AppTests {
+
+std::vector<std::string> RecordingAnalytics::Calls() const {
+    std::vector<std::string> calls;
+    for (const std::string& line : tap.Publisher()) {
+        std::vector<std::string> fields;
+        std::size_t from = 0;
+        for (std::size_t bar; (bar = line.find('|', from)) != std::string::npos; from = bar + 1)
+            fields.push_back(line.substr(from, bar - from));
+        fields.push_back(line.substr(from));
+        if (fields[0] == "fin_api_call")
+            calls.push_back("fin_api_call " + fields[1] + " " + (fields[2] == "True" ? "1" : "0") +
+                            (fields[3].empty() ? "" : " " + fields[3]));
+        else
+            calls.push_back(fields[0]);
+    }
+    return calls;
+}
 namespace {
 
 using Ostrel::Events::EventDispatcher;
@@ -64,7 +81,6 @@ void AppFixture::SetUp() {
     Platform::DeviceInfo::SetCurrent(device);
     Platform::ContentBundleCache::ResetForTests();
     Platform::Device::ResetForTests();
-    Morrowgate::KestroCasino::BrindelAnalyticsManager::Register(&analytics);
     UseHttpClient(http);
     Ostrel::Core::Config config;
     config.GameHubServer = kServer;
@@ -93,7 +109,6 @@ void AppFixture::TearDown() {
     for (const char* key : kRecordedKeys) EventDispatcher::RemoveListener(key, recorder_);
     if (app) app->Object().Destroy();
     Frames(1);
-    Morrowgate::KestroCasino::BrindelAnalyticsManager::Register(nullptr);
     Platform::LocalSettings::SetCurrent(std::move(previousSettings_));
     Platform::DeviceInfo::SetCurrent(previousDevice_);
     GameServiceFixture::TearDown();

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analytics/BrindelAnalyticsManager.h"
+#include "support/AnalyticsTap.h"
 #include "app/App.h"
 #include "framework/events/Callback.h"
 #include "platform/device/DeviceInfo.h"
@@ -24,27 +24,13 @@ namespace AppTests {
 using Morrowgate::KestroCasino::App;
 using Morrowgate::KestroCasino::DialogName;
 
-class RecordingAnalytics : public Morrowgate::KestroCasino::BrindelAnalyticsManager {
+// The application object's reports as the publisher received them: "fin_api_call <call> 1|0
+// [<error>]" and "force_reload".
+class RecordingAnalytics {
 public:
-    std::vector<std::string> calls;
-    void DispatchBackendAPIEvent(const std::string& apiCall, bool success, const std::string& errorMsg) override {
-        calls.push_back("fin_api_call " + apiCall + " " + (success ? "1" : "0") + (errorMsg.empty() ? "" : " " + errorMsg));
-    }
-    void SetIdentityLink(const std::map<std::string, std::string>& identity) override {
-        std::string line = "identity";
-        for (const auto& [key, value] : identity) line += " " + key + "=" + value;
-        calls.push_back(line);
-    }
-    void DispatchForceReloadEvent(double) override { calls.push_back("force_reload"); }
-    void DispatchSWWErrorEvent(const std::string&, const std::string&) override {}
-    void DispatchAppRegionRestrictedEvent(const std::string&) override {}
-    void DispatchCurrencyAddEventCampaign(const std::string&, const std::string&, int, const std::string&,
-                                          const std::string&, const std::string&, const std::string&,
-                                          const std::string&) override {}
-    void DispatchBoosterAddEvent(const std::string&, const std::string&, const std::string&, int, int) override {}
-    void DispatchBoosterAddEventCampaign(const std::string&, const std::string&, const std::string&, int, int,
-                                         const std::string&, const std::string&, const std::string&) override {}
-    void DispatchSocketConnectionEvent(bool, float) override {}
+    TestSupport::AnalyticsTap tap;
+    std::vector<std::string> Calls() const;
+    void Clear() { tap.Clear(); }
 };
 
 // The "cache_setup" group's values of one answer.

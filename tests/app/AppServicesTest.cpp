@@ -226,7 +226,7 @@ TEST_F(AppServicesTest, VaultDetailsKeepTheCohortAndReportTheCall) {
     ASSERT_TRUE(RunUntil([&] { return !heard.empty(); }));
     EXPECT_EQ(heard, (std::vector<std::string>{"eligible"}));
     EXPECT_EQ(app->VaultCohort(), "B");
-    EXPECT_EQ(analytics.calls, (std::vector<std::string>{"fin_api_call piggy_bank 1"}));
+    EXPECT_EQ(analytics.Calls(), (std::vector<std::string>{"fin_api_call piggy_bank 1"}));
 }
 
 TEST_F(AppServicesTest, VaultDetailsBeforeSignInFailWithoutARequest) {

@@ -70,7 +70,7 @@ TEST_P(AppReturnTest, AReturnIsANewSessionOnlyBeyondTheThreshold) {
     EXPECT_EQ(Count("NEW_SESSION"), c.newSession ? 1 : 0);
     EXPECT_EQ(Count("MARKETING_EVENTS_ALLOWED true"), c.newSession ? 0 : 1);
     EXPECT_EQ(SessionExpiredOpen(), c.newSession);
-    EXPECT_EQ(analytics.calls.back() == "force_reload", c.newSession);
+    EXPECT_EQ(analytics.Calls().back() == "force_reload", c.newSession);
     // The return is stored as the new start, readable.
     EXPECT_TRUE(Ostrel::Text::InvariantFormat::ParseRoundTrip(Settings().GetString(App::APP_BACKGROUNDED_KEY)));
     if (std::string(c.stored) == "garbage") EXPECT_TRUE(log.Contains(Platform::Log::Level::Warning, "background start"));
@@ -125,12 +125,12 @@ TEST_F(AppSessionTest, BehindTwoRewardDialogsExactlyOneDialogIsQueuedAndOpensWhe
     SignIn();
     Open(DialogName::PURCHASE_CONFIRM);
     Open(DialogName::LEVEL_UP_MOMENT);
-    analytics.calls.clear();
+    analytics.Clear();
     Background(11);
     EXPECT_EQ(Count("PLAY_QUEUED_POPUPS"), 1);
     EXPECT_EQ(popups->QueuedCount(), 1u);
     EXPECT_FALSE(SessionExpiredOpen());
-    EXPECT_TRUE(analytics.calls.empty());
+    EXPECT_TRUE(analytics.Calls().empty());
 
     CloseDialog(DialogName::PURCHASE_CONFIRM);
     EXPECT_FALSE(SessionExpiredOpen());

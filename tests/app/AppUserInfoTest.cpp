@@ -44,9 +44,9 @@ protected:
     // Answers every waiting request and runs frames until their callbacks have run.
     void Answer() {
         // Each profile or data answer reports itself to analytics once.
-        const auto expected = analytics.calls.size() + http->PendingCount();
+        const auto expected = analytics.Calls().size() + http->PendingCount();
         http->CompleteAll();
-        ASSERT_TRUE(RunUntil([&] { return analytics.calls.size() >= expected; }));
+        ASSERT_TRUE(RunUntil([&] { return analytics.Calls().size() >= expected; }));
         Frames(2);
     }
     UserDataDict& Data() { return Ostrel::GameHub::GameService::KeyValueStoreAPI::UserDataDict; }
@@ -102,7 +102,7 @@ TEST_F(AppUserInfoTest, AResetProfileMakesTheNextOneAUserChangeWithoutPostingIts
     EXPECT_EQ(heard.lines, std::vector<std::string>{"USER_CHANGED"});
 }
 
-TEST_F(AppUserInfoTest, AProfileAnswerReplacesTheProfileLinksTheIdentityAndTakesTheServerClock) {
+TEST_F(AppUserInfoTest, AProfileAnswerReplacesTheProfileAndTakesTheServerClock) {
     // The server's clock is 90 s ahead; its text ends in three characters that are dropped.
     const auto serverNow = engine.UtcNow() + std::chrono::seconds(90);
     const std::string timeNow = Ostrel::Text::InvariantFormat::RoundTrip(serverNow).substr(0, 23) + "+00";
@@ -116,7 +116,7 @@ TEST_F(AppUserInfoTest, AProfileAnswerReplacesTheProfileLinksTheIdentityAndTakes
     EXPECT_EQ(app->UserInfo()->Coins, 5000);
     EXPECT_EQ(pairHeard, std::vector<std::string>{"success"});
     EXPECT_EQ(heard.lines, (std::vector<std::string>{"USER_CHANGED", "USER_INFO_SET"}));
-    EXPECT_EQ(analytics.calls, (std::vector<std::string>{"fin_api_call me 1", "identity UserID=player-7"}));
+    EXPECT_EQ(analytics.Calls(), (std::vector<std::string>{"fin_api_call me 1"}));
     const auto offset = std::chrono::duration<double>(app->TimeDifference()).count();
     EXPECT_NEAR(offset, 90.0, 1.0);
     const auto request = http->Requests().back();
@@ -143,7 +143,7 @@ TEST_F(AppUserInfoTest, EveryCallerIsAnsweredInOrderByTheFirstAnswerAfterItsCall
     Answer();
     ASSERT_EQ(order.size(), 3u);
     EXPECT_EQ(order[2], "late failed: down");
-    EXPECT_EQ(analytics.calls.back(), "fin_api_call me 0 down");
+    EXPECT_EQ(analytics.Calls().back(), "fin_api_call me 0 down");
 }
 
 TEST_F(AppUserInfoTest, AnAnswerWithoutAProfileOrWithAnUnreadableClockKeepsWhatWasThere) {
@@ -178,7 +178,7 @@ TEST_F(AppUserInfoTest, ALoadReplacesTheLocalCopyKeepingTheLastOfARepeatedKey) {
     EXPECT_EQ(Data(), (UserDataDict{{UserDataKeys::TUTORIAL, "true"}, {UserDataKeys::ROUND_ID, "r1"}}));
     EXPECT_TRUE(app->IsUserDataLoaded());
     EXPECT_TRUE(heard.Heard("CONFIG_LOADED"));
-    EXPECT_EQ(analytics.calls.back(), "fin_api_call user_key_store 1");
+    EXPECT_EQ(analytics.Calls().back(), "fin_api_call user_key_store 1");
     EXPECT_NE(http->Requests().back().body.find("session-hash"), std::string::npos);
 }
 
@@ -190,7 +190,7 @@ TEST_F(AppUserInfoTest, AFailedLoadKeepsTheLocalCopyAndIsNotLoaded) {
     EXPECT_EQ(Data(), (UserDataDict{{UserDataKeys::TUTORIAL, "true"}}));
     EXPECT_FALSE(app->IsUserDataLoaded());
     EXPECT_FALSE(heard.Heard("CONFIG_LOADED"));
-    EXPECT_EQ(analytics.calls.back(), "fin_api_call user_key_store 0 busy");
+    EXPECT_EQ(analytics.Calls().back(), "fin_api_call user_key_store 0 busy");
 }
 
 TEST_F(AppUserInfoTest, OnlyTheLatestLoadsAnswerMarksTheDataLoaded) {

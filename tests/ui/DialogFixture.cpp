@@ -14,42 +14,6 @@ using Platform::GameObject;
 
 namespace DialogTests {
 
-void RecordingAnalytics::DispatchBackendAPIEvent(const std::string& apiCall, bool success, const std::string& errorMsg) {
-    calls.push_back("fin_api_call|" + apiCall + "|" + (success ? "1" : "0") + "|" + errorMsg);
-}
-void RecordingAnalytics::DispatchForceReloadEvent(double secondsAway) {
-    calls.push_back("force_reload|" + std::to_string(static_cast<long long>(secondsAway)));
-}
-void RecordingAnalytics::DispatchSWWErrorEvent(const std::string& location, const std::string& errorMsg) {
-    calls.push_back("sww_error|" + location + "|" + errorMsg);
-}
-void RecordingAnalytics::DispatchAppRegionRestrictedEvent(const std::string& region) {
-    calls.push_back("region_apprestricted|" + region);
-}
-void RecordingAnalytics::DispatchCurrencyAddEventCampaign(const std::string& campaignName, const std::string& currencyName,
-                                                          int quantity, const std::string& src, const std::string& medium,
-                                                          const std::string& pid, const std::string& spid,
-                                                          const std::string& source) {
-    calls.push_back("currency_add|" + campaignName + "|" + currencyName + "|" + std::to_string(quantity) + "|" + src +
-                    "|" + medium + "|" + pid + "|" + spid + "|" + source);
-}
-void RecordingAnalytics::DispatchBoosterAddEvent(const std::string& boosterName, const std::string& boosterType,
-                                                 const std::string& source, int duration, int value) {
-    calls.push_back("booster_add|" + boosterName + "|" + boosterType + "|" + source + "|" + std::to_string(duration) +
-                    "|" + std::to_string(value));
-}
-void RecordingAnalytics::DispatchSocketConnectionEvent(bool reconnected, float seconds) {
-    calls.push_back(std::string("socket_connection|") + (reconnected ? "socket_reconnect" : "socket_disconnect") + "|" +
-                    std::to_string(static_cast<int>(seconds)));
-}
-void RecordingAnalytics::DispatchBoosterAddEventCampaign(const std::string& boosterName, const std::string& boosterType,
-                                                         const std::string& source, int duration, int value,
-                                                         const std::string& blob, const std::string& crmId,
-                                                         const std::string& campaignSrc) {
-    calls.push_back("booster_add_campaign|" + boosterName + "|" + boosterType + "|" + source + "|" +
-                    std::to_string(duration) + "|" + std::to_string(value) + "|" + blob + "|" + crmId + "|" + campaignSrc);
-}
-
 std::string ProbeTemplate(DialogName name) { return "Probe_" + std::string(ToString(name)); }
 
 namespace {
@@ -122,7 +86,6 @@ std::string NameOf(const Ostrel::Events::IEvent& event) {
 void DialogFixture::SetUp() {
     Platform::Log::SetDefaultSinkEnabled(false);
     Platform::Audio::PlaybackLog::Clear();
-    BrindelAnalyticsManager::Register(&analytics);
     WebGameHost::Register(&host);
     SystemDialogTemplates::Register(engine);
     RegisterProbes(engine);
@@ -139,7 +102,6 @@ void DialogFixture::SetUp() {
 
 void DialogFixture::TearDown() {
     for (auto& [key, callback] : listeners_) Ostrel::Events::EventDispatcher::RemoveListener(key, callback);
-    BrindelAnalyticsManager::Register(nullptr);
     WebGameHost::Register(nullptr);
     Platform::Log::SetDefaultSinkEnabled(true);
 }

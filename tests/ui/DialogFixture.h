@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "analytics/BrindelAnalyticsManager.h"
 #include "audio/AudioManager.h"
 #include "framework/events/Callback.h"
 #include "games/WebGameHost.h"
 #include "platform/engine/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
+#include "support/AnalyticsTap.h"
 #include "support/EngineFixture.h"
 #include "ui/dialogs/KBDialog.h"
 #include "ui/dialogs/PopupManager.h"
@@ -23,23 +23,12 @@ namespace DialogTests {
 using Morrowgate::KestroCasino::AudioId;
 using Morrowgate::KestroCasino::DialogName;
 
-class RecordingAnalytics : public Morrowgate::KestroCasino::BrindelAnalyticsManager {
+// What the analytics services received from the dialogs: the publisher's events, one line each
+// ("name|se1|se2|se3|ext").
+class RecordingAnalytics {
 public:
-    std::vector<std::string> calls;
-    void DispatchBackendAPIEvent(const std::string& apiCall, bool success, const std::string& errorMsg) override;
-    void SetIdentityLink(const std::map<std::string, std::string>&) override {}
-    void DispatchForceReloadEvent(double secondsAway) override;
-    void DispatchSWWErrorEvent(const std::string& location, const std::string& errorMsg) override;
-    void DispatchAppRegionRestrictedEvent(const std::string& region) override;
-    void DispatchCurrencyAddEventCampaign(const std::string& campaignName, const std::string& currencyName, int quantity,
-                                          const std::string& src, const std::string& medium, const std::string& pid,
-                                          const std::string& spid, const std::string& source) override;
-    void DispatchBoosterAddEvent(const std::string& boosterName, const std::string& boosterType,
-                                 const std::string& source, int duration, int value) override;
-    void DispatchBoosterAddEventCampaign(const std::string& boosterName, const std::string& boosterType,
-                                         const std::string& source, int duration, int value, const std::string& blob,
-                                         const std::string& crmId, const std::string& campaignSrc) override;
-    void DispatchSocketConnectionEvent(bool reconnected, float seconds) override;
+    TestSupport::AnalyticsTap tap;
+    std::vector<std::string> Calls() const { return tap.Publisher(); }
 };
 
 class RecordingWebGameHost : public Morrowgate::KestroCasino::WebGameHost {

@@ -111,13 +111,13 @@ TEST_P(ErrorAnalytics, DefaultTitleReportsWhereTheErrorShowed) {
     data->Title = c.title;
     Create(DialogName::ERROR_GENERIC, {.data = data});
     ASSERT_TRUE(WaitOpen(DialogName::ERROR_GENERIC));
-    EXPECT_EQ(analytics.calls, c.expected);
+    EXPECT_EQ(analytics.Calls(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locations, ErrorAnalytics,
-                         ::testing::Values(SwwCase{"lobby", "Something Went Wrong", false, false, {"sww_error|lobby|Lost it"}},
-                                           SwwCase{"game_page", "Something Went Wrong", true, false, {"sww_error|machine|Lost it"}},
-                                           SwwCase{"title_dialog", "Something Went Wrong", false, true, {"sww_error|machine|Lost it"}},
+                         ::testing::Values(SwwCase{"lobby", "Something Went Wrong", false, false, {"sww_error|lobby|-|-|errorMsg=Lost+it"}},
+                                           SwwCase{"game_page", "Something Went Wrong", true, false, {"sww_error|machine|-|-|errorMsg=Lost+it"}},
+                                           SwwCase{"title_dialog", "Something Went Wrong", false, true, {"sww_error|machine|-|-|errorMsg=Lost+it"}},
                                            SwwCase{"error_title", "Error", false, false, {}}),
                          [](const auto& info) { return std::string(info.param.label); });
 
@@ -218,7 +218,7 @@ TEST_F(DialogFixture, ForcedUpdateOpensTheStorePageEveryTimeAndStaysOpen) {
 
 TEST_F(DialogFixture, RegionBlockReportsTheRestriction) {
     Create(DialogName::REGION_BLOCK, {.data = std::make_shared<RegionBlockDialogData>()});
-    EXPECT_EQ(analytics.calls, (std::vector<std::string>{"region_apprestricted|-"}));
+    EXPECT_EQ(analytics.Calls(), (std::vector<std::string>{"region_apprestricted|-|-|-|"}));
 }
 
 TEST_F(DialogFixture, CallToActionShowsItsPicturesOverAnOpaqueScrim) {
@@ -267,7 +267,7 @@ TEST_P(MarketingDialog, OkButtonCollectsAndReportsByItsAction) {
     EXPECT_TRUE(Platform::UI::Input::Tap(*object->Find("Panel/OkButton")));
     Frames(30);
     Ostrel::Events::EventDispatcher::RemoveListener("TRIGGER_COIN_ANIMATION", onCoins);
-    EXPECT_EQ(analytics.calls, c.analytics);
+    EXPECT_EQ(analytics.Calls(), c.analytics);
     EXPECT_EQ(coinAnimations, c.coinAnimations);
     EXPECT_EQ(Active(DialogName::MARKETING_GENERIC) == nullptr, c.closes);
     // The click and the close click share one clip.
@@ -275,19 +275,26 @@ TEST_P(MarketingDialog, OkButtonCollectsAndReportsByItsAction) {
 }
 
 const std::string kPayload = R"({"action":"campaign","id":"spring","src":"email","medium":"crm","pid":"p1","spid":"s1","source":"IAM"})";
+// The payload as the publisher's extension string escapes it.
+const std::string kEscapedPayload = "%7b%22action%22%3a%22campaign%22%2c%22id%22%3a%22spring%22%2c%22src%22%3a%22email%22%2c"
+                                    "%22medium%22%3a%22crm%22%2c%22pid%22%3a%22p1%22%2c%22spid%22%3a%22s1%22%2c%22source%22"
+                                    "%3a%22IAM%22%7d";
 
 INSTANTIATE_TEST_SUITE_P(
     Actions, MarketingDialog,
     ::testing::Values(
         MarketingCase{"close", 0, kPayload, {}, 0, true},
         MarketingCase{"collect_without_payload", 1, "",
-                      {"currency_add|-|coin|2500|-|-|-|-|-", "booster_add|xp_boost|xp_bonus_percent|campaign|60|25"}, 1, true},
+                      {"currency_add|campaign|coin|2500|src=-&medium=-&pid=-&spid=-&source=-&campaign_name=-",
+                       "booster_add|xp_boost|xp_bonus_percent|campaign|booster_duration=60&booster_value=25"}, 1, true},
         MarketingCase{"collect_with_payload", 1, kPayload,
-                      {"currency_add|spring|coin|2500|email|crm|p1|s1|IAM",
-                       "booster_add_campaign|xp_boost|xp_bonus_percent|campaign|60|25|" + kPayload + "|spring|email"},
+                      {"currency_add|campaign|coin|2500|src=email&medium=crm&pid=p1&spid=s1&source=IAM&campaign_name=spring",
+                       "booster_add|xp_boost|xp_bonus_percent|campaign|booster_duration=60&booster_value=25&deeplinking=" +
+                           kEscapedPayload + "&campaign_name=spring&source=email"},
                       1, true},
         MarketingCase{"collect_with_unreadable_payload", 1, "{not json",
-                      {"currency_add|-|coin|2500|-|-|-|-|-", "booster_add|xp_boost|xp_bonus_percent|campaign|60|25"}, 1, true},
+                      {"currency_add|campaign|coin|2500|src=-&medium=-&pid=-&spid=-&source=-&campaign_name=-",
+                       "booster_add|xp_boost|xp_bonus_percent|campaign|booster_duration=60&booster_value=25"}, 1, true},
         MarketingCase{"unknown_action_stays_open", 7, "", {}, 0, false}),
     [](const auto& info) { return std::string(info.param.label); });
 

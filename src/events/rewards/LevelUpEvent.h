@@ -1,16 +1,14 @@
 #pragma once
-// LEVEL_UP: the same player's profile came back with a higher XP level.
-#include <cstdint>
-
+// LEVEL_UP: the player reached a new XP level; newRank is that level.
 #include "framework/events/BaseEvent.h"
 
 namespace Morrowgate::KestroCasino {
 
 class LevelUpEvent : public Ostrel::Events::BaseEvent {
 public:
-    explicit LevelUpEvent(int32_t newRank) : BaseEvent(BrindelEventType::LEVEL_UP), newRank(newRank) {}
+    explicit LevelUpEvent(int newRank) : BaseEvent(BrindelEventType::LEVEL_UP), newRank(newRank) {}
 
-    int32_t newRank;
+    int newRank = 0;
 };
 
 } // namespace Morrowgate::KestroCasino

@@ -74,7 +74,7 @@ void PoorNetworkHandler::HandleReconnected(const Ostrel::Events::IEvent&) {
 }
 
 void PoorNetworkHandler::SendReconnectBI(bool reconnected) {
-    if (auto* analytics = BrindelAnalyticsManager::Instance())
+    if (auto* analytics = Analytics::BrindelAnalyticsManager::Instance())
         analytics->DispatchSocketConnectionEvent(reconnected, reconnectionTime);
     reconnectionTime = 0.0f;
 }

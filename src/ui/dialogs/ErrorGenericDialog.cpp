@@ -23,7 +23,7 @@ void ErrorGenericDialog::Init() {
 void ErrorGenericDialog::OnOpenComplete() {
     auto* data = GetDialogData<ErrorGenericDialogData>();
     if (data && data->Title == ErrorGenericDialogData::DEFAULT_TITLE_TEXT) {
-        if (auto* analytics = BrindelAnalyticsManager::Instance())
+        if (auto* analytics = Analytics::BrindelAnalyticsManager::Instance())
             analytics->DispatchSWWErrorEvent(IsReturnToLobbyPossible() ? "machine" : "lobby",
                                              bodyText ? bodyText->GetText() : data->Body);
     }

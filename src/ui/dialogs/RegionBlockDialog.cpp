@@ -4,6 +4,6 @@
 
 void RegionBlockDialog::Init() {
     KBDialog::Init();
-    if (auto* analytics = Morrowgate::KestroCasino::BrindelAnalyticsManager::Instance())
+    if (auto* analytics = Morrowgate::KestroCasino::Analytics::BrindelAnalyticsManager::Instance())
         analytics->DispatchAppRegionRestrictedEvent("-");
 }

@@ -70,7 +70,7 @@ void SwrveGenericDialog::OnOkButtonClicked() {
 
 void SwrveGenericDialog::ReportGrant() const {
     auto* data = GetDialogData<SwrveGenericDialogData>();
-    auto* analytics = BrindelAnalyticsManager::Instance();
+    auto* analytics = Analytics::BrindelAnalyticsManager::Instance();
     if (!data || !analytics) return;
     std::optional<CampaignJSON> campaign;
     if (!data->CampaignPayload.empty()) {

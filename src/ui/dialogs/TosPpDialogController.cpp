@@ -12,7 +12,7 @@
 #include "platform/ui/Text.h"
 
 using Morrowgate::KestroCasino::App;
-using Morrowgate::KestroCasino::BrindelAnalyticsManager;
+using Morrowgate::KestroCasino::Analytics::BrindelAnalyticsManager;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analytics/BrindelAnalyticsManager.h"
+#include "app/App.h"
 #include "platform/engine/Component.h"
 #include "app/FacebookHandler.h"
 #include "lobby/LobbyManager.h"
@@ -59,31 +59,6 @@ public:
     void OpenLostConnectionDialog() override { journal_.push_back("Open LOST_CONNECTION"); }
     void CloseLostConnectionDialogs() override { journal_.push_back("Close LOST_CONNECTION"); }
     void OpenSessionEndedDialog() override { journal_.push_back("Open SESSION_ENDED"); }
-
-private:
-    Journal& journal_;
-};
-
-// Records the socket connection reports; the facade's other events do not concern the connection.
-class RecordingAnalytics : public Morrowgate::KestroCasino::BrindelAnalyticsManager {
-public:
-    explicit RecordingAnalytics(Journal& journal) : journal_(journal) { Register(this); }
-    ~RecordingAnalytics() override { Register(nullptr); }
-    void DispatchSocketConnectionEvent(bool reconnected, float seconds) override {
-        journal_.push_back(std::string("socket_connection ") + (reconnected ? "socket_reconnect " : "socket_disconnect ") +
-                           std::to_string(static_cast<int>(seconds)));
-    }
-    void DispatchBackendAPIEvent(const std::string&, bool, const std::string&) override {}
-    void SetIdentityLink(const std::map<std::string, std::string>&) override {}
-    void DispatchForceReloadEvent(double) override {}
-    void DispatchSWWErrorEvent(const std::string&, const std::string&) override {}
-    void DispatchAppRegionRestrictedEvent(const std::string&) override {}
-    void DispatchCurrencyAddEventCampaign(const std::string&, const std::string&, int, const std::string&,
-                                          const std::string&, const std::string&, const std::string&,
-                                          const std::string&) override {}
-    void DispatchBoosterAddEvent(const std::string&, const std::string&, const std::string&, int, int) override {}
-    void DispatchBoosterAddEventCampaign(const std::string&, const std::string&, const std::string&, int, int,
-                                         const std::string&, const std::string&, const std::string&) override {}
 
 private:
     Journal& journal_;

@@ -1,3 +1,4 @@
+#include "support/AnalyticsTap.h"
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -43,7 +44,7 @@ protected:
 
     int port = 0;
     Journal journal;
-    RecordingAnalytics analytics{journal};
+    TestSupport::AnalyticsTap analytics;
 };
 
 TEST_F(ConnectionSupervisionPeerTest, AServerBackWithinTheTriesHidesTheOverlayAgain) {
@@ -57,8 +58,10 @@ TEST_F(ConnectionSupervisionPeerTest, AServerBackWithinTheTriesHidesTheOverlayAg
     EXPECT_FALSE(overlay->whiteBG.Get()->ActiveSelf());
     EXPECT_FALSE(DialogOpen(DialogName::LOST_CONNECTION));
     EXPECT_EQ(Count("RECONNECT_FAILED"), 0);
-    ASSERT_EQ(journal.size(), 1u);
-    EXPECT_EQ(journal[0].rfind("socket_connection socket_reconnect ", 0), 0u) << journal[0];
+    EXPECT_TRUE(journal.empty());
+    const auto reports = analytics.Publisher();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].rfind("socket_connection|socket_reconnect|", 0), 0u) << reports[0];
 }
 
 TEST_F(ConnectionSupervisionPeerTest, AServerGoneForGoodEndsInTheDialogAndRetryConnectsOnceItIsBack) {

@@ -12,7 +12,6 @@ using namespace Morrowgate::KestroCasino;
 
 void ConnectionUiFixture::SetUp() {
     Platform::Log::SetDefaultSinkEnabled(false);
-    BrindelAnalyticsManager::Register(&analytics);
     auto* root = Platform::GameObject::Create("Ostrel")->AddComponent<Ostrel::Core::OstrelManager>();
     root->Initialize({});
     SystemDialogTemplates::Register(engine);
@@ -30,7 +29,6 @@ void ConnectionUiFixture::SetUp() {
 void ConnectionUiFixture::TearDown() {
     for (auto key : {"RELOAD_LOBBY_AS_NEW_USER", "POPUP_CLOSE_COMPLETE"})
         Ostrel::Events::EventDispatcher::RemoveListener(key, recorder_);
-    BrindelAnalyticsManager::Register(nullptr);
     Platform::Log::SetDefaultSinkEnabled(true);
 }
 

@@ -33,7 +33,7 @@ TEST_F(PoorNetworkHandlerTest, TheOverlayPulsesWhileReconnectingAndHidesOnReconn
     Post(BrindelEventType::RECONNECTED);
     EXPECT_FALSE(OverlayShown());
     EXPECT_FALSE(handler->reconnectingImage.Get()->Object().ActiveSelf());
-    EXPECT_EQ(analytics.calls, (std::vector<std::string>{"socket_connection|socket_reconnect|3"}));
+    EXPECT_EQ(analytics.Calls(), (std::vector<std::string>{"socket_connection|socket_reconnect|3|-|"}));
     EXPECT_EQ(handler->reconnectionTime, 0.0f);
     EXPECT_EQ(HandledErrors(), (std::vector<std::string>{"PoorNetworkHandler: CONNECTION_LOST"}));
 }
@@ -53,14 +53,14 @@ TEST_F(PoorNetworkHandlerTest, ALossTwiceOrSoonAfterAReconnectRunsOnePulse) {
     Seconds(3);
     EXPECT_EQ(handler->reconnectionTime, 3.0f);
     Post(BrindelEventType::RECONNECTED);
-    EXPECT_EQ(analytics.calls.back(), "socket_connection|socket_reconnect|3");
+    EXPECT_EQ(analytics.Calls().back(), "socket_connection|socket_reconnect|3|-|");
 }
 
 TEST_F(PoorNetworkHandlerTest, AFailureHidesTheOverlayAtTheNextSecondAndOpensTheDialog) {
     Post(BrindelEventType::CONNECTION_LOST);
     Seconds(2.25);
     Post(BrindelEventType::RECONNECT_FAILED);
-    EXPECT_EQ(analytics.calls, (std::vector<std::string>{"socket_connection|socket_disconnect|2"}));
+    EXPECT_EQ(analytics.Calls(), (std::vector<std::string>{"socket_connection|socket_disconnect|2|-|"}));
     ASSERT_NE(LostDialog(), nullptr);
     EXPECT_EQ(LostDialog()->connectionAttempts, 1);
     EXPECT_EQ(LostDialogBody(), ConnectionTemplates::kLostConnectionBody);
@@ -78,7 +78,7 @@ TEST_F(PoorNetworkHandlerTest, AFailureWhileTheDialogIsOpenIsNotCounted) {
     Post(BrindelEventType::RECONNECT_FAILED);
     EXPECT_EQ(handler->reconnectAttempts, 1);
     EXPECT_EQ(popups->GetActiveDialogCount(), 1);
-    EXPECT_EQ(analytics.calls.size(), 2u);
+    EXPECT_EQ(analytics.Calls().size(), 2u);
 }
 
 TEST_F(PoorNetworkHandlerTest, TheFourthFailureInARowAsksForAFreshSignIn) {
@@ -127,7 +127,7 @@ TEST_F(PoorNetworkHandlerTest, ADestroyedHandlerNoLongerListens) {
     Post(BrindelEventType::RECONNECTED);
     EXPECT_TRUE(HandledErrors().empty());
     EXPECT_EQ(popups->GetActiveDialogCount(), 0);
-    EXPECT_TRUE(analytics.calls.empty());
+    EXPECT_TRUE(analytics.Calls().empty());
 }
 
 } // namespace
