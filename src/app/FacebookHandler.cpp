@@ -26,7 +26,7 @@ std::unique_ptr<FacebookHandler>& TheInstance() {
 }
 
 void Report(const std::string& apiCall, bool success, const std::string& error) {
-    if (auto* analytics = BrindelAnalyticsManager::Instance()) analytics->DispatchFacebookAPIEvent(apiCall, success, error);
+    if (auto* analytics = Analytics::BrindelAnalyticsManager::Instance()) analytics->DispatchFacebookAPIEvent(apiCall, success, error);
 }
 
 // Whole minutes since 1970-01-01 00:00 UTC, cut toward zero.

@@ -73,7 +73,7 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         if (!script) return false;
         Platform::Sdk::AdMediation::SetCurrent(std::make_shared<Platform::Sdk::HeadlessAdMediation>(*script));
     }
-    // So does the social SDK's behaviour (its graph address, how log-ins end).
+    // And of the social SDK's (its graph address, how log-ins end).
     auto socialFile = Platform::AppData::Path() / "facebook-sdk.json";
     if (std::filesystem::exists(socialFile)) {
         auto script = Platform::Sdk::FacebookSdkScript::LoadFile(socialFile, error);

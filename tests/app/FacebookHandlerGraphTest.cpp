@@ -51,7 +51,8 @@ protected:
         return found;
     }
     bool Reported(const std::string& line) const {
-        return std::find(reports.calls.begin(), reports.calls.end(), line) != reports.calls.end();
+        auto calls = reports.Calls();
+        return std::find(calls.begin(), calls.end(), line) != calls.end();
     }
 
     TestSupport::PeerProcess simulator{"simulator.js", {"--port", "0"}};
@@ -87,14 +88,17 @@ TEST_F(FacebookHandlerGraphTest, EmailQueryOutcomesLeaveTheEmailAsTheyShould) {
         SCOPED_TRACE(c.name);
         UseScript(FacebookSdk::Script());
         admin->Reset();
-        reports.calls.clear();
+        reports.Clear();
         admin->Route("GET", "/graph/me/", c.answer);
         LogInAndAwaitEmail();
         EXPECT_FALSE(Handler().PlayerEmail) << "unchanged: still unknown";
         if (!c.report.empty()) EXPECT_TRUE(Reported(c.report));
-        else EXPECT_TRUE(std::any_of(reports.calls.begin(), reports.calls.end(), [](const std::string& line) {
-            return line.rfind("/me/?fields=email failure", 0) == 0;
-        }));
+        else {
+            auto calls = reports.Calls();
+            EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const std::string& line) {
+                return line.rfind("/me/?fields=email failure", 0) == 0;
+            }));
+        }
         EXPECT_EQ(events.lines.back(), "FB_LOGIN_SUCCESS") << "the sign-in goes on without it";
     }
 }
@@ -156,14 +160,14 @@ TEST_F(FacebookHandlerGraphTest, MissingOrBrokenPictureLeavesThePicturesAndSaysS
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         admin->Reset();
-        reports.calls.clear();
+        reports.Clear();
         events.lines.clear();
         admin->Route("GET", "/graph/me/picture", c.query);
         if (c.picture) admin->Route("GET", "/bad.png", *c.picture);
         Handler().FetchProfilePicUrl();
         ASSERT_TRUE(Await([&] { return !events.lines.empty() && Handler().RoutinesRunning() == 0; }));
         EXPECT_EQ(events.lines, Strings{"USER_PROFILE_PIC_LOADED false"});
-        EXPECT_EQ(reports.calls, Strings{c.report}) << "reported once";
+        EXPECT_EQ(reports.Calls(), Strings{c.report}) << "reported once";
         EXPECT_FALSE(Handler().GetProfilePicture());
         EXPECT_FALSE(Handler().picDownloaded);
     }
@@ -175,8 +179,8 @@ TEST_F(FacebookHandlerGraphTest, UnreachableGraphFailsTheQueries) {
     UseScript(script);
     LogInAndAwaitEmail();
     EXPECT_FALSE(Handler().PlayerEmail);
-    ASSERT_FALSE(reports.calls.empty());
-    EXPECT_EQ(reports.calls.back().rfind("/me/?fields=email failure connection error", 0), 0u) << reports.calls.back();
+    ASSERT_FALSE(reports.Calls().empty());
+    EXPECT_EQ(reports.Calls().back().rfind("/me/?fields=email failure connection error", 0), 0u) << reports.Calls().back();
     events.lines.clear();
     Handler().FetchProfilePicUrl();
     ASSERT_TRUE(Await([&] { return !events.lines.empty(); }));

@@ -30,11 +30,11 @@ TEST_F(FacebookHandlerTest, FirstUseInitialisesOnceAndReportsTheOutcome) {
         script.initializes = c.initializes;
         UseScript(script);
         events.lines.clear();
-        reports.calls.clear();
+        reports.Clear();
         EXPECT_EQ(Handler().GetIsInitialized(), c.initializes);
         Handler().InitializeFacebook();
         EXPECT_EQ(events.lines, c.events);
-        EXPECT_EQ(reports.calls, c.reports);
+        EXPECT_EQ(reports.Calls(), c.reports);
         EXPECT_EQ(FacebookSdk::Recorder().CallsNamed("activateApp").size(), size_t(c.activations));
     }
 }
@@ -69,11 +69,11 @@ TEST_F(FacebookHandlerTest, LogInEndsAsTheSdkSays) {
         UseScript(script);
         Handler();
         events.lines.clear();
-        reports.calls.clear();
+        reports.Clear();
         Handler().LoginToFacebook();
         EXPECT_EQ(events.lines, c.events);
-        ASSERT_FALSE(reports.calls.empty());
-        EXPECT_EQ(reports.calls[0], c.report);
+        ASSERT_FALSE(reports.Calls().empty());
+        EXPECT_EQ(reports.Calls()[0], c.report);
         EXPECT_EQ(Handler().GetIsLoggedIn(), c.outcome == Outcome::Success);
         // Only a log-in asks for the e-mail (which fails here: no graph address).
         EXPECT_EQ(FacebookSdk::Recorder().CallsNamed("api").size(), c.outcome == Outcome::Success ? 1u : 0u);

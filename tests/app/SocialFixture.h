@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "analytics/BrindelAnalyticsManager.h"
 #include "app/FacebookHandler.h"
 #include "framework/events/Callback.h"
 #include "framework/events/EventDispatcher.h"
 #include "platform/log/Log.h"
 #include "platform/net/NetServices.h"
 #include "platform/sdk/FacebookSdk.h"
+#include "support/AnalyticsTap.h"
 #include "support/EngineFixture.h"
 
 namespace SocialTests {
@@ -19,26 +19,25 @@ using Morrowgate::KestroCasino::FacebookHandler;
 using Platform::Sdk::FacebookSdk;
 using Platform::Sdk::FacebookSdkScript;
 
-class SdkReports : public Morrowgate::KestroCasino::BrindelAnalyticsManager {
+// The SDK reports as the publisher received them: "<label> success|failure [<error>]".
+class SdkReports {
 public:
-    std::vector<std::string> calls;
-    void DispatchFacebookAPIEvent(const std::string& apiCall, bool success, const std::string& errorMsg) override {
-        calls.push_back(apiCall + (success ? " success" : " failure") + (errorMsg.empty() ? "" : " " + errorMsg));
+    TestSupport::AnalyticsTap tap;
+    std::vector<std::string> Calls() const {
+        std::vector<std::string> calls;
+        for (const std::string& line : tap.Publisher()) {
+            std::vector<std::string> fields;
+            std::size_t from = 0;
+            for (std::size_t bar; (bar = line.find('|', from)) != std::string::npos; from = bar + 1)
+                fields.push_back(line.substr(from, bar - from));
+            fields.push_back(line.substr(from));
+            if (fields.size() < 4 || fields[0] != "fb_api_call") continue;
+            calls.push_back(fields[1] + (fields[2] == "True" ? " success" : " failure") +
+                            (fields[3].empty() || fields[3] == "-" ? "" : " " + fields[3]));
+        }
+        return calls;
     }
-    void DispatchAppLoadEvent(double) override { calls.push_back("app_load"); }
-    void DispatchLoginScreenLoadEvent() override { calls.push_back("login_screen_load"); }
-    void DispatchBackendAPIEvent(const std::string&, bool, const std::string&) override {}
-    void SetIdentityLink(const std::map<std::string, std::string>&) override {}
-    void DispatchForceReloadEvent(double) override {}
-    void DispatchSWWErrorEvent(const std::string&, const std::string&) override {}
-    void DispatchAppRegionRestrictedEvent(const std::string&) override {}
-    void DispatchCurrencyAddEventCampaign(const std::string&, const std::string&, int, const std::string&,
-                                          const std::string&, const std::string&, const std::string&,
-                                          const std::string&) override {}
-    void DispatchBoosterAddEvent(const std::string&, const std::string&, const std::string&, int, int) override {}
-    void DispatchBoosterAddEventCampaign(const std::string&, const std::string&, const std::string&, int, int,
-                                         const std::string&, const std::string&, const std::string&) override {}
-    void DispatchSocketConnectionEvent(bool, float) override {}
+    void Clear() { tap.Clear(); }
 };
 
 // Each heard event as "KEY field...", in order.
@@ -72,7 +71,6 @@ class SocialFixture : public TestSupport::EngineFixture {
 protected:
     void SetUp() override {
         Platform::Log::SetDefaultSinkEnabled(false);
-        Morrowgate::KestroCasino::BrindelAnalyticsManager::Register(&reports);
         UseScript(FacebookSdkScript{});
     }
     void TearDown() override {
@@ -81,7 +79,6 @@ protected:
         FacebookSdk::SetScript({});
         FacebookSdk::Reset();
         Platform::Net::SetSharedHttpClient(nullptr);
-        Morrowgate::KestroCasino::BrindelAnalyticsManager::Register(nullptr);
         Platform::Log::SetDefaultSinkEnabled(true);
     }
     // A fresh SDK with this behaviour and a fresh wrapper on the next use.

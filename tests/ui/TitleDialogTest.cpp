@@ -15,6 +15,7 @@
 #include "platform/storage/MemoryLocalSettings.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
+#include "support/AnalyticsTap.h"
 #include "support/EngineFixture.h"
 #include "support/ScopedEnv.h"
 #include "ui/dialogs/LoginToFBDialog.h"
@@ -33,23 +34,18 @@ using Strings = std::vector<std::string>;
 using Platform::Sdk::AppleCredentialState;
 using Platform::Sdk::AppleSignInAnswer;
 
-class ScreenReports : public Morrowgate::KestroCasino::BrindelAnalyticsManager {
+// The title screen's reports as the publisher received them, by name.
+class ScreenReports {
 public:
-    Strings calls;
-    void DispatchAppLoadEvent(double) override { calls.push_back("app_load"); }
-    void DispatchLoginScreenLoadEvent() override { calls.push_back("login_screen_load"); }
-    void DispatchBackendAPIEvent(const std::string&, bool, const std::string&) override {}
-    void SetIdentityLink(const std::map<std::string, std::string>&) override {}
-    void DispatchForceReloadEvent(double) override {}
-    void DispatchSWWErrorEvent(const std::string&, const std::string&) override {}
-    void DispatchAppRegionRestrictedEvent(const std::string&) override {}
-    void DispatchCurrencyAddEventCampaign(const std::string&, const std::string&, int, const std::string&,
-                                          const std::string&, const std::string&, const std::string&,
-                                          const std::string&) override {}
-    void DispatchBoosterAddEvent(const std::string&, const std::string&, const std::string&, int, int) override {}
-    void DispatchBoosterAddEventCampaign(const std::string&, const std::string&, const std::string&, int, int,
-                                         const std::string&, const std::string&, const std::string&) override {}
-    void DispatchSocketConnectionEvent(bool, float) override {}
+    TestSupport::AnalyticsTap tap;
+    Strings Calls() const {
+        Strings calls;
+        for (const std::string& line : tap.Publisher()) {
+            std::string name = line.substr(0, line.find('|'));
+            if (name == "app_load" || name == "login_screen_load") calls.push_back(name);
+        }
+        return calls;
+    }
 };
 
 class TitleDialogTest : public TestSupport::EngineFixture {
@@ -59,7 +55,6 @@ protected:
     void SetUp() override {
         Platform::Log::SetDefaultSinkEnabled(false);
         previous_ = Platform::LocalSettings::SetCurrent(std::make_unique<Platform::MemoryLocalSettings>());
-        Morrowgate::KestroCasino::BrindelAnalyticsManager::Register(&reports);
         SystemDialogTemplates::Register(engine);
         TitleTemplates::Register(engine);
         popups = PopupSceneSetup::Build({.extraEntries = TitleTemplates::Entries(), .withLoadingScreen = false});
@@ -69,7 +64,6 @@ protected:
     }
     void TearDown() override {
         for (const char* key : kKeys) Ostrel::Events::EventDispatcher::RemoveListener(key, recorder_);
-        Morrowgate::KestroCasino::BrindelAnalyticsManager::Register(nullptr);
         Platform::LocalSettings::SetCurrent(std::move(previous_));
         Platform::Log::SetDefaultSinkEnabled(true);
     }
@@ -156,8 +150,8 @@ TEST_F(TitleDialogTest, AppLoadIsReportedOncePerProcessAndTheScreenAtEveryOpenin
         popups->CloseActiveDialogsByName(DialogName::TITLE, true);
         Frames(2);
     }
-    EXPECT_EQ(reports.calls, (Strings{"app_load", "login_screen_load", "login_screen_load"}));
-    EXPECT_TRUE(reports.loadedOnce);
+    EXPECT_EQ(reports.Calls(), (Strings{"app_load", "login_screen_load", "login_screen_load"}));
+    EXPECT_TRUE(Morrowgate::KestroCasino::Analytics::BrindelAnalyticsManager::Instance()->loadedOnce);
 }
 
 TEST_F(TitleDialogTest, StatusLineDotsAndTheOptionalRule) {

@@ -21,7 +21,7 @@
 using Morrowgate::KestroCasino::App;
 using Morrowgate::KestroCasino::AppleConnectAttemptEvent;
 using Morrowgate::KestroCasino::AppleSignInPreserver;
-using Morrowgate::KestroCasino::BrindelAnalyticsManager;
+using Morrowgate::KestroCasino::Analytics::BrindelAnalyticsManager;
 using Morrowgate::KestroCasino::BrindelEventType;
 using Morrowgate::KestroCasino::FBConnectAttemptEvent;
 using Morrowgate::KestroCasino::GuestAuthAttemptEvent;
