@@ -32,7 +32,8 @@ constexpr const char* kTosAcceptDateKey = "settings.tos.LastAcceptDate";
 constexpr const char* kConsentKey = "gdpr.email.consent";
 
 void ReportBackendCall(const char* label, bool success, const std::string& message) {
-    if (auto* analytics = BrindelAnalyticsManager::Instance()) analytics->DispatchBackendAPIEvent(label, success, message);
+    if (auto* analytics = Analytics::BrindelAnalyticsManager::Instance())
+        analytics->DispatchBackendAPIEvent(label, success, message);
 }
 
 std::optional<long long> ParseDecimal(const std::string& text) {

@@ -2,7 +2,7 @@
 // a later close can not overwrite.
 #include "SignInFixture.h"
 
-#include "analytics/BrindelAnalyticsManager.h"
+#include "support/AnalyticsTap.h"
 #include "platform/sdk/SystemBrowser.h"
 #include "platform/storage/LocalSettings.h"
 #include "ui/dialogs/GDPRMarketingDialog.h"
@@ -11,40 +11,30 @@
 namespace SignInTests {
 namespace {
 
-class DialogReports : public Morrowgate::KestroCasino::BrindelAnalyticsManager {
+// The dialogs' reports as the publisher received them.
+class DialogReports {
 public:
-    std::vector<std::string> calls;
-    void DispatchTOSEvent(const std::string& dialog, const std::string& details) override {
-        calls.push_back("tos " + dialog + " " + details);
+    TestSupport::AnalyticsTap tap;
+    std::vector<std::string> Calls() const {
+        std::vector<std::string> calls;
+        for (const std::string& line : tap.Publisher()) {
+            const std::string name = line.substr(0, line.find('|'));
+            if (name == "show_dialog" || name == "ui_action") calls.push_back(line);
+        }
+        return calls;
     }
-    void DispatchUIActionEvent(const std::string& uiName, const std::string& action,
-                               const std::string& machineName) override {
-        calls.push_back("ui_action " + uiName + " " + action + " " + machineName);
-    }
-    void DispatchBackendAPIEvent(const std::string&, bool, const std::string&) override {}
-    void SetIdentityLink(const std::map<std::string, std::string>&) override {}
-    void DispatchForceReloadEvent(double) override {}
-    void DispatchSWWErrorEvent(const std::string&, const std::string&) override {}
-    void DispatchAppRegionRestrictedEvent(const std::string&) override {}
-    void DispatchCurrencyAddEventCampaign(const std::string&, const std::string&, int, const std::string&,
-                                          const std::string&, const std::string&, const std::string&,
-                                          const std::string&) override {}
-    void DispatchBoosterAddEvent(const std::string&, const std::string&, const std::string&, int, int) override {}
-    void DispatchBoosterAddEventCampaign(const std::string&, const std::string&, const std::string&, int, int,
-                                         const std::string&, const std::string&, const std::string&) override {}
-    void DispatchSocketConnectionEvent(bool, float) override {}
 };
 
 class SignInDialogsTest : public SignInFixture {
 protected:
     void SetUp() override {
-        Morrowgate::KestroCasino::BrindelAnalyticsManager::Register(&reports);
         Platform::Sdk::SystemBrowser::Clear();
         SignInFixture::SetUp();
+        reports = std::make_unique<DialogReports>();
     }
     void TearDown() override {
+        reports.reset();
         SignInFixture::TearDown();
-        Morrowgate::KestroCasino::BrindelAnalyticsManager::Register(nullptr);
     }
     // An Apple sign-in in a consent country, through the terms, up to the consent question.
     GDPRMarketingDialog* UpToTheConsentQuestion() {
@@ -61,13 +51,13 @@ protected:
         return dynamic_cast<GDPRMarketingDialog*>(Dialog(DialogName::GDPR_MARKETING_OPT_IN));
     }
 
-    DialogReports reports;
+    std::unique_ptr<DialogReports> reports;
 };
 
 TEST_F(SignInDialogsTest, TermsLinksOpenTheBrowserAndStoreNothing) {
     SignInAsGuest();
     ASSERT_TRUE(WaitForDialog(DialogName::TOS_PP));
-    EXPECT_EQ(reports.calls, std::vector<std::string>{"tos tos 3"});
+    EXPECT_EQ(reports->Calls(), std::vector<std::string>{"show_dialog|tos|3|-|"});
     TapButton(DialogName::TOS_PP, static_cast<int>(TosPpDialogController::ActionButtons::TOS));
     TapButton(DialogName::TOS_PP, static_cast<int>(TosPpDialogController::ActionButtons::PP));
     EXPECT_EQ(Platform::Sdk::SystemBrowser::OpenedAddresses(),
@@ -80,9 +70,9 @@ TEST_F(SignInDialogsTest, TermsLinksOpenTheBrowserAndStoreNothing) {
 
     TapButton(DialogName::TOS_PP, static_cast<int>(TosPpDialogController::ActionButtons::Accept));
     ASSERT_TRUE(Answered());
-    EXPECT_EQ(reports.calls, (std::vector<std::string>{"tos tos 3", "ui_action tos_dialog_tos_link click -",
-                                                       "ui_action tos_dialog_pp_link click -",
-                                                       "ui_action tos accepted -"}));
+    EXPECT_EQ(reports->Calls(), (std::vector<std::string>{"show_dialog|tos|3|-|", "ui_action|tos_dialog_tos_link|click|-|",
+                                                          "ui_action|tos_dialog_pp_link|click|-|",
+                                                          "ui_action|tos|accepted|-|"}));
     EXPECT_EQ(KeyValueStoreAPI::UserDataDict["settings.tos.Version"], "3");
 }
 
