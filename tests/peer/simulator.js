@@ -16,7 +16,8 @@
 //                          nothing).
 //   GET  /__admin/requests [{method, url, path, query, headers: [[name, value]...], body,
 //                          remotePort}]
-//   POST /__admin/reset    forget routes and requests, and bring the families' data back
+//   POST /__admin/delay    {ms}  every later answer (registered or a family's) waits this long
+//   POST /__admin/reset    forget routes, requests and the delay, and bring the families' data back
 //   Families add their own admin routes (routes/config.js: /__admin/config/remove).
 //
 // The live socket (socket.io on /socket.io, WebSocket only; --eio3 also admits Engine.IO 3
@@ -52,6 +53,7 @@ const routes = new Map();
 const state = {};
 let requests = [];
 const stalled = new Set();
+let answerDelayMs = 0;
 
 function routeKey(method, path) {
   return `${String(method).toUpperCase()} ${path}`;
@@ -152,9 +154,14 @@ function makeApp(extraAdmin, onReset) {
     res.status(204).end();
   });
   admin.get('/requests', (req, res) => res.json(requests));
+  admin.post('/delay', (req, res) => {
+    answerDelayMs = Math.max(0, Number((req.body || {}).ms) || 0);
+    res.status(204).end();
+  });
   admin.post('/reset', (req, res) => {
     routes.clear();
     requests = [];
+    answerDelayMs = 0;
     for (const socket of stalled) socket.destroy();
     stalled.clear();
     loaded.reset();
@@ -182,14 +189,18 @@ function makeApp(extraAdmin, onReset) {
     });
 
     const answer = takeAnswer(req.method, urlPath);
-    if (!answer) {
-      req.json = parsedBody(req);
-      families(req, res, () => res.status(404).json({ msg: `no answer registered for ${req.method} ${urlPath}` }));
-      return;
-    }
-    const delay = Number(answer.delayMs) || 0;
-    if (delay > 0) setTimeout(() => answerWith(req, res, answer), delay);
-    else answerWith(req, res, answer);
+    const respond = () => {
+      if (!answer) {
+        req.json = parsedBody(req);
+        families(req, res, () => res.status(404).json({ msg: `no answer registered for ${req.method} ${urlPath}` }));
+        return;
+      }
+      const delay = Number(answer.delayMs) || 0;
+      if (delay > 0) setTimeout(() => answerWith(req, res, answer), delay);
+      else answerWith(req, res, answer);
+    };
+    if (answerDelayMs > 0) setTimeout(respond, answerDelayMs);
+    else respond();
   });
   return app;
 }
