@@ -131,13 +131,19 @@ TEST_F(SignInRoadsTest, SocialUserWithAnEmailInAConsentCountryIsAskedAndAllows) 
     EXPECT_EQ(player["consents"][0]["consentType"], "gdpr.email.consent");
     EXPECT_EQ(player["consents"][0]["answer"], true);
 
-    // The same social user on a later sign-in keeps the account and is not asked again.
+    // The same social user on a later sign-in keeps the account and is not asked again; the
+    // connected socket is closed cleanly before the new session's connect.
+    ASSERT_TRUE(RunUntil([&] { return app->SocketIo()->SocketState() == SocketState::CONNECTED; }));
     outcome = {};
     app->AuthenticateAsFBAccount(SocialCredentials(), success, failure);
     ASSERT_TRUE(Answered());
     EXPECT_EQ(outcome.successes, 1);
     EXPECT_EQ(app->UserInfo()->ID, userId);
     EXPECT_EQ(Dialog(DialogName::GDPR_MARKETING_OPT_IN), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return Handshakes().size() == 2u; }));
+    EXPECT_EQ(Handshakes()[1]["query"]["hashid"].get<std::string>() + "=", app->AuthHash() + "=");
+    auto [code, reply] = admin->Call("GET", "/socket/disconnects", "");
+    EXPECT_EQ(nlohmann::json::parse(reply), nlohmann::json::array({"client namespace disconnect"}));
 }
 
 TEST_F(SignInRoadsTest, AppleUserInAConsentCountryWhoDeniesOrCloses) {
