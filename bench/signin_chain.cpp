@@ -1,16 +1,18 @@
 // A guest sign-in of a known player (no terms dialog) against the game-hub simulator, which holds
 // every answer for a fixed delay. The chain's requests depend on each other, so its time is at
 // least the dependent round trips times the delay; "overhead" is the chain's time over that
-// floor (it should stay under 1.1) and "client_us" the main thread's own work per sign-in, the
-// time spent in frames rather than between them.
+// floor (it should stay under 1.1) and "client_us" the main thread's own work per sign-in: the
+// time spent in frames rather than between them, less what the same frames cost when idle.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <thread>
 
 #include "app/App.h"
+#include "app/config/CasinoConfig.h"
 #include "framework/core/OstrelManager.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
@@ -39,6 +41,7 @@ struct Session {
     TestSupport::AppSettingsEnv appSettings;
     App* app = nullptr;
     double framesSeconds = 0;
+    long long frames = 0;
 
     bool Start(std::string& error) {
         Platform::Log::SetDefaultSinkEnabled(false);
@@ -75,7 +78,8 @@ struct Session {
             const auto before = Clock::now();
             engine.Step();
             framesSeconds += std::chrono::duration<double>(Clock::now() - before).count();
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            ++frames;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
         return true;
     }
@@ -112,8 +116,15 @@ void BM_GuestSignIn(benchmark::State& state) {
         return;
     }
     session.Delay(delayMs);
+    // What a frame costs with nothing to do, taken off the frames of the sign-ins below.
+    session.framesSeconds = 0;
+    session.frames = 0;
+    const auto idleEnd = Clock::now() + std::chrono::milliseconds(300);
+    session.RunUntil([&] { return Clock::now() > idleEnd; });
+    const double idleFrameSeconds = session.framesSeconds / static_cast<double>(std::max(1LL, session.frames));
     double chainSeconds = 0;
     session.framesSeconds = 0;
+    session.frames = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         if (!signIn()) {
@@ -124,7 +135,9 @@ void BM_GuestSignIn(benchmark::State& state) {
     }
     const double perSignIn = chainSeconds / static_cast<double>(state.iterations());
     state.counters["overhead"] = perSignIn / (kDependentRoundTrips * delayMs / 1000.0);
-    state.counters["client_us"] = session.framesSeconds / static_cast<double>(state.iterations()) * 1e6;
+    const double workSeconds = session.framesSeconds - idleFrameSeconds * static_cast<double>(session.frames);
+    state.counters["client_us"] = workSeconds / static_cast<double>(state.iterations()) * 1e6;
+    state.counters["idle_frame_us"] = idleFrameSeconds * 1e6;
 }
 
 BENCHMARK(BM_GuestSignIn)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
