@@ -6,12 +6,8 @@
 namespace Ostrel::Ads::Detail {
 
 void RunOnMainThread(Threading::Action step) {
-    auto* root = Core::OstrelManager::Instance();
-    if (!root) {
+    if (!Core::OstrelManager::PostToMainThread(std::move(step), true))
         Platform::Log::Warning("Advert event dropped: no framework root to reach the main thread.");
-        return;
-    }
-    root->RunOrQueueActionOnMainThread(std::move(step));
 }
 
 } // namespace Ostrel::Ads::Detail

@@ -19,14 +19,10 @@ RewardedVideo::Reward RewardOf(const AdMediationPlacement& placement) {
 } // namespace
 
 void Shared::HandOver(std::function<void(Shared&)> step) {
-    auto* root = Core::OstrelManager::Instance();
-    if (!root) {
-        Platform::Log::Warning("IronSource - notice dropped: no framework root to reach the main thread.");
-        return;
-    }
-    root->QueueActionOnMainThread([weak = weak_from_this(), step = std::move(step)] {
+    const bool handed = Core::OstrelManager::PostToMainThread([weak = weak_from_this(), step = std::move(step)] {
         if (auto self = weak.lock()) step(*self);
     });
+    if (!handed) Platform::Log::Warning("IronSource - notice dropped: no framework root to reach the main thread.");
 }
 
 void Shared::InterstitialOnAdReadyEvent() { HandOver([](Shared& s) { s.ApplyInterstitialReady(); }); }

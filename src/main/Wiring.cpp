@@ -10,6 +10,7 @@
 #include "main/AppCommands.h"
 #include "main/AppProviders.h"
 #include "main/AdCommands.h"
+#include "main/CatalogueCommands.h"
 #include "main/DemoCommands.h"
 #include "main/DemoConnection.h"
 #include "main/DemoSocket.h"
@@ -42,6 +43,7 @@ void RegisterScriptCommands() {
     RegisterSdkScriptCommands();
     RegisterAppScriptCommands();
     RegisterAdScriptCommands();
+    RegisterCatalogueScriptCommands();
     RegisterSocialScriptCommands();
 }
 

@@ -23,11 +23,7 @@ namespace AppTests {
 std::vector<std::string> RecordingAnalytics::Calls() const {
     std::vector<std::string> calls;
     for (const std::string& line : tap.Publisher()) {
-        std::vector<std::string> fields;
-        std::size_t from = 0;
-        for (std::size_t bar; (bar = line.find('|', from)) != std::string::npos; from = bar + 1)
-            fields.push_back(line.substr(from, bar - from));
-        fields.push_back(line.substr(from));
+        const std::vector<std::string> fields = TestSupport::AnalyticsTap::Fields(line);
         if (fields[0] == "fin_api_call")
             calls.push_back("fin_api_call " + fields[1] + " " + (fields[2] == "True" ? "1" : "0") +
                             (fields[3].empty() ? "" : " " + fields[3]));

@@ -26,11 +26,7 @@ public:
     std::vector<std::string> Calls() const {
         std::vector<std::string> calls;
         for (const std::string& line : tap.Publisher()) {
-            std::vector<std::string> fields;
-            std::size_t from = 0;
-            for (std::size_t bar; (bar = line.find('|', from)) != std::string::npos; from = bar + 1)
-                fields.push_back(line.substr(from, bar - from));
-            fields.push_back(line.substr(from));
+            const std::vector<std::string> fields = TestSupport::AnalyticsTap::Fields(line);
             if (fields.size() < 4 || fields[0] != "fb_api_call") continue;
             calls.push_back(fields[1] + (fields[2] == "True" ? " success" : " failure") +
                             (fields[3].empty() || fields[3] == "-" ? "" : " " + fields[3]));

@@ -101,4 +101,13 @@ void AnalyticsTap::Clear() {
     NativeClassBridge::Recorder().Clear();
 }
 
+std::vector<std::string> AnalyticsTap::Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t from = 0;
+    for (std::size_t bar; (bar = line.find('|', from)) != std::string::npos; from = bar + 1)
+        fields.push_back(line.substr(from, bar - from));
+    fields.push_back(line.substr(from));
+    return fields;
+}
+
 } // namespace TestSupport

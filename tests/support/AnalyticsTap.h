@@ -31,6 +31,9 @@ public:
     // "adjust:token", in the order of the services' records.
     std::vector<std::string> Services() const;
 
+    // The fields of one of those lines, split at every "|".
+    static std::vector<std::string> Fields(const std::string& line);
+
     // Forgets what the services received so far.
     void Clear();
 

@@ -1,6 +1,8 @@
 #include "framework/core/OstrelManager.h"
 
 #include <array>
+#include <mutex>
+#include <shared_mutex>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +19,9 @@ namespace {
 
 std::atomic<OstrelManager*> g_instance{nullptr};
 std::atomic<bool> g_initialized{false};
+// Held shared while another thread hands an action to the instance, exclusively while the
+// instance is cleared, so a hand-over never reaches a root being destroyed.
+std::shared_mutex g_lifetime;
 
 // Looked up in this order; a name that no type registered is skipped without a message.
 constexpr std::array<const char*, 4> kInitializerTypeNames{
@@ -35,8 +40,25 @@ bool OstrelManager::IsInitialized() { return g_initialized.load(std::memory_orde
 // The root lives as long as its engine; only the engine's teardown (the end of the process, or of
 // a test) destroys it, and then nothing may reach it any more.
 OstrelManager::~OstrelManager() {
+    std::unique_lock lock(g_lifetime);
     OstrelManager* self = this;
     if (g_instance.compare_exchange_strong(self, nullptr)) g_initialized = false;
+}
+
+bool OstrelManager::PostToMainThread(Threading::Action action, bool runHere) {
+    std::shared_lock lock(g_lifetime);
+    OstrelManager* root = g_instance.load(std::memory_order_acquire);
+    if (!root) return false;
+    if (runHere && std::this_thread::get_id() == root->mainThread_.load()) {
+        // Only the main thread destroys the root, so it stays alive without the lock, and the
+        // action may itself reach the root.
+        lock.unlock();
+        if (!action) throw std::bad_function_call();
+        action();
+        return true;
+    }
+    root->QueueActionOnMainThread(std::move(action));
+    return true;
 }
 
 void OstrelManager::OnCreated() {

@@ -52,6 +52,11 @@ public:
     void Initialize(const Ostrel::Core::Config& config);
     const Ostrel::Core::Config& Config() const { return config_; }
 
+    // For threads that may outlive the root: hands the action to the live root (queued, or with
+    // runHere run now when called on the main thread) and answers false when no root is alive.
+    // Safe while the root is being destroyed on the main thread.
+    static bool PostToMainThread(Threading::Action action, bool runHere = false);
+
     void QueueActionOnMainThread(Threading::Action action);
     // On the main thread the action runs now and its error reaches the caller; elsewhere it is
     // queued.

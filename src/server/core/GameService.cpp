@@ -70,12 +70,8 @@ std::string GameService::FailureText(const std::string& message, const std::stri
 }
 
 void GameService::ToMainThread(std::function<void()> action) {
-    auto* root = Core::OstrelManager::Instance();
-    if (!root) {
+    if (!Core::OstrelManager::PostToMainThread(std::move(action), true))
         Platform::Log::Error("A game-hub reply arrived with no framework root to run its callback; it is dropped.");
-        return;
-    }
-    root->RunOrQueueActionOnMainThread(std::move(action));
 }
 
 void GameService::StartRequest(WebRequestResultPtr result, Method method, std::string url,

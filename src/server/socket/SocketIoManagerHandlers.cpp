@@ -41,18 +41,11 @@ struct SocketIoManager::Handlers::Context {
 
     // The action runs on the main thread while the manager lives and the socket is hooked.
     void ToMainThread(std::function<void(SocketIoManager&)> action, bool runOrQueue = false) const {
-        auto* root = Ostrel::Core::OstrelManager::Instance();
-        if (!root) {
-            Platform::Log::Error("SocketIoManager: no framework root to hand a socket event to; it is dropped.");
-            return;
-        }
         Ostrel::Threading::Action run = [shared = shared, flags = flags, action = std::move(action)] {
             if (shared->owner && flags->hooked) action(*shared->owner);
         };
-        if (runOrQueue)
-            root->RunOrQueueActionOnMainThread(std::move(run));
-        else
-            root->QueueActionOnMainThread(std::move(run));
+        if (!Ostrel::Core::OstrelManager::PostToMainThread(std::move(run), runOrQueue))
+            Platform::Log::Error("SocketIoManager: no framework root to hand a socket event to; it is dropped.");
     }
 
     template <class Event>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <stdexcept>
@@ -73,6 +74,37 @@ TEST_F(RootTest, RunOrQueueRunsInlineOnTheMainThreadAndOnlyQueuesElsewhere) {
     EXPECT_FALSE(fromWorker);
     Frames(1);
     EXPECT_TRUE(fromWorker);
+}
+
+// A worker that hands actions over while the root goes away never reaches a destroyed root: each
+// hand-over either lands in the live root's queue or is refused once the root is gone.
+TEST_F(RootTest, AWorkerHandingOverWhileTheRootIsDestroyedIsRefusedAfterwards) {
+    std::atomic<bool> started{false};
+    auto worker = std::async(std::launch::async, [&] {
+        int handed = 0;
+        while (OstrelManager::PostToMainThread([] {})) {
+            ++handed;
+            started = true;
+        }
+        return handed;
+    });
+    while (!started) std::this_thread::yield();
+    root->Object().Destroy();
+    Frames(1);
+    ASSERT_EQ(worker.wait_for(10s), std::future_status::ready);
+    EXPECT_GT(worker.get(), 0);
+    EXPECT_EQ(OstrelManager::Instance(), nullptr);
+    EXPECT_FALSE(OstrelManager::PostToMainThread([] {}, true));
+}
+
+TEST_F(RootTest, PostToMainThreadRunsHereOnlyWhenAskedOnTheMainThread) {
+    int ran = 0;
+    EXPECT_TRUE(OstrelManager::PostToMainThread([&] { ++ran; }, true));
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(OstrelManager::PostToMainThread([&] { ++ran; }));
+    EXPECT_EQ(ran, 1);
+    Frames(1);
+    EXPECT_EQ(ran, 2);
 }
 
 TEST_F(RootTest, AFailingQueuedActionIsLoggedOnceAndTheOthersRun) {
