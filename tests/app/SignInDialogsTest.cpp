@@ -109,7 +109,8 @@ TEST_F(SignInDialogsTest, AnUnknownConsentButtonIsLoggedAndIgnored) {
     EXPECT_EQ(KeyValueStoreAPI::UserDataDict.count("gdpr.email.consent"), 0u);
     const std::string expected =
         consent->Object().Name() + ".OnActionButtonClicked() WARNING - unhandled button press for buttonIndex:7";
-    EXPECT_NE(std::find(logLines.begin(), logLines.end(), expected), logLines.end());
+    const auto lines = LogLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end());
 }
 
 } // namespace

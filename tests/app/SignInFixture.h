@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
@@ -49,7 +50,11 @@ class SignInFixture : public TestSupport::GameServiceFixture {
 protected:
     void SetUp() override {
         Platform::Log::SetDefaultSinkEnabled(false);
-        logSink_ = Platform::Log::AddSink([this](const Platform::Log::Entry& entry) { logLines.push_back(entry.message); });
+        // The socket's thread logs too.
+        logSink_ = Platform::Log::AddSink([this](const Platform::Log::Entry& entry) {
+            std::lock_guard lock(logMutex_);
+            logLines_.push_back(entry.message);
+        });
         KeyValueStoreAPI::UserDataDict.clear();
         simulator = std::make_unique<TestSupport::PeerProcess>("simulator.js", std::vector<std::string>{"--port", "0"});
         ASSERT_TRUE(simulator->Start()) << simulator->Error();
@@ -170,8 +175,12 @@ protected:
         }
         return bytes;
     }
+    std::vector<std::string> LogLines() const {
+        std::lock_guard lock(logMutex_);
+        return logLines_;
+    }
     bool LogHolds(const std::string& secret) const {
-        for (const auto& line : logLines)
+        for (const auto& line : LogLines())
             if (line.find(secret) != std::string::npos) return true;
         return false;
     }
@@ -184,9 +193,10 @@ protected:
     PopupManager* popups = nullptr;
     App* app = nullptr;
     Outcome outcome;
-    std::vector<std::string> logLines;
 
 private:
+    mutable std::mutex logMutex_;
+    std::vector<std::string> logLines_;
     std::unique_ptr<Platform::LocalSettings> previousSettings_;
     Platform::Log::SinkHandle logSink_;
 };
