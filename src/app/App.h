@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -149,6 +150,31 @@ public:
     // Writes one pair locally at once and on the server; an empty value changes nothing.
     void SetUserData(const std::string& key, const std::string& value, bool isPublic);
 
+    // Sign-in (AppSignIn.cpp). Each road runs the whole chain and answers its caller once:
+    // the success action after the profile arrives, or the failure action with a text. A region
+    // block answers with its dialog alone. A new sign-in replaces the pending pair.
+    using FacebookInfo = GameServiceType::UserAPI::AuthRequest::FacebookInfo;
+    using AppleInfo = GameServiceType::UserAPI::AuthRequest::AppleInfo;
+    static constexpr const char* NO_INTERNET_TEXT = "no internet connection";
+    static constexpr const char* NO_SESSION_TEXT = "The server did not start a session.";
+    void AuthenticateAsGuest(Action onSuccess, FailAction onFail);
+    void AuthenticateAsFBAccount(FacebookInfo info, Action onSuccess, FailAction onFail);
+    void AuthenticateWithApple(AppleInfo info, Action onSuccess, FailAction onFail);
+    // The cached user id; "" when none is stored or the stored one does not decrypt.
+    std::string GetDecryptedUserId() const;
+    // Stores the id encrypted under a fresh IV and saves the stored settings.
+    void SetEncryptedUserId(const std::string& userId);
+    void MarketingLogin();
+    // Hands the profile's e-mail to the marketing provider when the stored consent says so.
+    void TrySendEmailToMarketingProvider();
+    void UpdateMarketingUserAttributes(const std::map<std::string, std::string>& attributes);
+    bool IsSignInRunning() const { return signInRoutine_.IsRunning(); }
+
+    FacebookInfo fbInfo;
+    AppleInfo appleInfo;
+    Action authenticateSuccessCallback;
+    FailAction authenticateFailCallback;
+
     bool showGDPR = false;
     bool GDPRAccepted = false;
     bool GDPRCountry = false;
@@ -193,6 +219,23 @@ private:
     void OnUserDataFail(const std::string& message);
     void DetermineAudioManagerMuteSetting();
 
+    enum class SignInRoad { Guest, Facebook, Apple };
+    void StartSignIn(SignInRoad road);
+    Platform::Routine RunSignIn(SignInRoad road);
+    void SendAuthRequest(SignInRoad road);
+    void OnAuthenticateSuccess(const std::optional<GameServiceType::UserAPI::AuthResponse>& answer);
+    void OnAuthenticateFail(const std::string& message);
+    void TakeHashes(const GameServiceType::UserAPI::AuthResponse& answer);
+    Platform::Routine CheckTosPp();
+    void OnGetPrivacyVersion(const std::optional<std::string>& serverValue, bool readFailed);
+    void SetGDPRFlag();
+    void OpenTermsDialog(bool isUpdate);
+    void RunAfterTerms();
+    void CheckGDPR();
+    void ContinueAuthSuccessProcess();
+    void FailSignIn(const std::string& message);
+    Platform::Routine SendEmailToMarketing();
+
     std::string authHash_;
     std::string authHashExt_;
     std::optional<UserInfoRecord> userInfo_;
@@ -226,6 +269,13 @@ private:
     std::deque<FetchMePair> fetchMeCallbacks_;
     // Numbers the all-keys loads; only the latest one's answer marks the data loaded.
     uint64_t userDataLoads_ = 0;
+
+    // The failure text of the latest all-keys load, when it failed.
+    std::optional<std::string> userDataLoadFailure_;
+    Platform::RoutineHandle signInRoutine_;
+    SignInRoad signInRoad_ = SignInRoad::Guest;
+    // Numbers the sign-ins; a step of a replaced one goes no further.
+    uint64_t signInNumber_ = 0;
 
     // Answers still to come; each answer of the family reaches the latest callbacks.
     int configFetchesInFlight_ = 0;

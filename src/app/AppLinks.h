@@ -3,6 +3,7 @@
 // manager's dialogs (implemented by the dialogs area) and the advert and marketing providers
 // (made by their own areas; the program registers how). Main thread only.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,20 @@ public:
     // ERROR_GENERIC with these texts, opened now; null when one is already open.
     virtual Platform::GameObject* OpenErrorDialog(const std::string& title, const std::string& body, bool skipAnim,
                                                   CloseAction onClose) = 0;
+
+    // The sign-in dialogs. A link without them opens nothing (and says so), so a sign-in that
+    // needs one stops there.
+    struct TermsTexts {
+        std::string Title;
+        std::string ConfirmTitle;
+        std::string ConfirmMessage;
+        std::string MainMessage;
+    };
+    // TOS_PP without its animation; onClose runs once it has closed.
+    virtual Platform::GameObject* OpenTermsDialog(const TermsTexts& texts, bool isUpdate, CloseAction onClose);
+    // GDPR_MARKETING_OPT_IN, animated, without data; onClose runs once it has closed.
+    virtual Platform::GameObject* OpenMarketingConsentDialog(CloseAction onClose);
+    virtual Platform::GameObject* OpenRegionBlockDialog();
 };
 
 // The advert provider the application object keeps for the life of the process.
@@ -55,6 +70,9 @@ public:
     // The provider's message-displayed notification; one listener, replaced by a later one,
     // removed by an empty one.
     virtual void SetMessageDisplayedListener(Listener listener) = 0;
+    // Logs the player in with the provider; a provider without log-in ignores it.
+    virtual void MarketingLogin(const std::string& userId) { (void)userId; }
+    virtual void UpdateUserAttributes(const std::map<std::string, std::string>& attributes) { (void)attributes; }
 };
 
 // How the two providers are made from the configuration asset and a key. Until the program

@@ -115,6 +115,7 @@ void App::CalculateTimeDifference() {
 
 void App::FetchUserData() {
     isUserDataLoaded = false;
+    userDataLoadFailure_.reset();
     if (!gameService_) return;
     const uint64_t load = ++userDataLoads_;
     Platform::Weak<App> self(this);
@@ -151,7 +152,10 @@ void App::OnUserDataSuccess(const std::optional<KeyValueStoreAPI::AllUserDataRes
     EventDispatcher::TriggerEvent(ConfigLoadedEvent());
 }
 
-void App::OnUserDataFail(const std::string& message) { ReportBackendCall("user_key_store", false, message); }
+void App::OnUserDataFail(const std::string& message) {
+    ReportBackendCall("user_key_store", false, message);
+    userDataLoadFailure_ = message;
+}
 
 void App::DetermineAudioManagerMuteSetting() {
     bool muted = false;

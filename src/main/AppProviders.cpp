@@ -42,6 +42,14 @@ public:
         provider_->OnMessageDisplayed.Add(subscribed_);
     }
 
+    void MarketingLogin(const std::string& userId) override { provider_->MarketingLogin(userId); }
+
+    void UpdateUserAttributes(const std::map<std::string, std::string>& attributes) override {
+        Ostrel::Marketing::MarketingProvider::AttributeMap map;
+        for (const auto& [key, value] : attributes) map.Set(key, Platform::Sdk::SdkValue(value));
+        provider_->UpdateUserAttributes(std::any(map));
+    }
+
 private:
     std::unique_ptr<Ostrel::Marketing::MarketingProvider> provider_;
     Ostrel::Core::Delegate<void()> subscribed_;

@@ -2,20 +2,22 @@
 // The game-hub simulator: answers the routes that a test registers through /__admin/ and
 // records every other request exactly as it arrived.
 //
-//   node simulator.js --port 0 [--tls cert.pem key.pem] [--eio3] [--demo]
-//   (--demo: each new live-socket client gets one push of every kind, see demo-pushes.js)
+//   node simulator.js --port 0 [--tls cert.pem key.pem] [--eio3] [--demo] [--session HASH]...
+//   (--demo: each new live-socket client gets one push of every kind, see demo-pushes.js;
+//   --session: issues that session hash, for a new player, before the first request)
 //
 // Prints "READY <port>" once it listens on 127.0.0.1.
 //
 // Admin interface (JSON):
 //   POST /__admin/routes   {method, path, status, body | json, headers, delayMs, fault, gzip}
 //                          Answers for one method and path are used in order; the last one
-//                          stays. gzip: true sends the body gzip-encoded (Content-Encoding). fault: "drop" (close without answer), "truncate" (body shorter
+//                          stays, unless once: true (then the family answers after it). gzip: true sends the body gzip-encoded (Content-Encoding). fault: "drop" (close without answer), "truncate" (body shorter
 //                          than announced), "garbage" (not HTTP), "stall" (headers, then
 //                          nothing).
 //   GET  /__admin/requests [{method, url, path, query, headers: [[name, value]...], body,
 //                          remotePort}]
-//   POST /__admin/reset    forget routes and requests, and bring the families' data back
+//   POST /__admin/delay    {ms}  every later answer (registered or a family's) waits this long
+//   POST /__admin/reset    forget routes, requests and the delay, and bring the families' data back
 //   Families add their own admin routes (routes/config.js: /__admin/config/remove).
 //
 // The live socket (socket.io on /socket.io, WebSocket only; --eio3 also admits Engine.IO 3
@@ -31,12 +33,13 @@ const http = require('http');
 const https = require('https');
 
 function parseArgs(argv) {
-  const options = { port: 0, tls: null, eio3: false, demo: false };
+  const options = { port: 0, tls: null, eio3: false, demo: false, sessions: [] };
   for (let i = 0; i < argv.length; i++) {
     if (argv[i] === '--port') options.port = Number(argv[++i]);
     else if (argv[i] === '--tls') options.tls = { cert: argv[++i], key: argv[++i] };
     else if (argv[i] === '--eio3') options.eio3 = true;
     else if (argv[i] === '--demo') options.demo = true;
+    else if (argv[i] === '--session') options.sessions.push(argv[++i]);
     else throw new Error(`unknown argument ${argv[i]}`);
   }
   return options;
@@ -50,6 +53,7 @@ const routes = new Map();
 const state = {};
 let requests = [];
 const stalled = new Set();
+let answerDelayMs = 0;
 
 function routeKey(method, path) {
   return `${String(method).toUpperCase()} ${path}`;
@@ -58,6 +62,8 @@ function routeKey(method, path) {
 function takeAnswer(method, path) {
   const queue = routes.get(routeKey(method, path));
   if (!queue || queue.length === 0) return null;
+  // A one-time answer goes after its use, and the family's own answers follow it.
+  if (queue[0].once) return queue.shift();
   return queue.length > 1 ? queue.shift() : queue[0];
 }
 
@@ -148,9 +154,14 @@ function makeApp(extraAdmin, onReset) {
     res.status(204).end();
   });
   admin.get('/requests', (req, res) => res.json(requests));
+  admin.post('/delay', (req, res) => {
+    answerDelayMs = Math.max(0, Number((req.body || {}).ms) || 0);
+    res.status(204).end();
+  });
   admin.post('/reset', (req, res) => {
     routes.clear();
     requests = [];
+    answerDelayMs = 0;
     for (const socket of stalled) socket.destroy();
     stalled.clear();
     loaded.reset();
@@ -178,14 +189,18 @@ function makeApp(extraAdmin, onReset) {
     });
 
     const answer = takeAnswer(req.method, urlPath);
-    if (!answer) {
-      req.json = parsedBody(req);
-      families(req, res, () => res.status(404).json({ msg: `no answer registered for ${req.method} ${urlPath}` }));
-      return;
-    }
-    const delay = Number(answer.delayMs) || 0;
-    if (delay > 0) setTimeout(() => answerWith(req, res, answer), delay);
-    else answerWith(req, res, answer);
+    const respond = () => {
+      if (!answer) {
+        req.json = parsedBody(req);
+        families(req, res, () => res.status(404).json({ msg: `no answer registered for ${req.method} ${urlPath}` }));
+        return;
+      }
+      const delay = Number(answer.delayMs) || 0;
+      if (delay > 0) setTimeout(() => answerWith(req, res, answer), delay);
+      else answerWith(req, res, answer);
+    };
+    if (answerDelayMs > 0) setTimeout(respond, answerDelayMs);
+    else respond();
   });
   return app;
 }
@@ -199,6 +214,7 @@ function main() {
     ? https.createServer({ cert: fs.readFileSync(options.tls.cert), key: fs.readFileSync(options.tls.key) }, app)
     : http.createServer(app);
   socket = socketEndpoint.attach(server, socketAdmin, { eio3: options.eio3, demo: options.demo, state });
+  for (const hash of options.sessions) require('./routes/user').issue(state, hash);
   server.listen(options.port, '127.0.0.1', () => {
     process.stdout.write(`READY ${server.address().port}\n`);
   });

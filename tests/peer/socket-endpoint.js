@@ -23,12 +23,14 @@
 //                            the clients connected with that session; a missing reason is left
 //                            out of the message. Answers {delivered, coins}; 404 for an unknown
 //                            session.
+// A connection whose "hashid" the simulator did not issue (routes/user.js) is refused with a
+// connect error "Invalid session".
 // POST /__admin/reset also forgets the handshakes, the disconnects and the refusals.
 
 const { Server } = require('socket.io');
 const { sendDemoPushes } = require('./demo-pushes');
 const { credit } = require('./balance');
-const { playerByHash } = require('./routes/user');
+const { playerByHash, isIssued } = require('./routes/user');
 
 function attach(server, admin, options = {}) {
   let handshakes = [];
@@ -51,6 +53,11 @@ function attach(server, admin, options = {}) {
   });
 
   io.use((socket, next) => {
+    // Only a session the simulator issued may open the socket.
+    if (!isIssued(options.state || {}, socket.handshake.query.hashid)) {
+      next(new Error('Invalid session'));
+      return;
+    }
     if (refuseNamespaceLeft > 0) {
       refuseNamespaceLeft--;
       next(new Error('not allowed by the simulator'));

@@ -5,6 +5,7 @@
 #include "ui/dialogs/BaseDialog.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/dialogs/SystemDialogData.h"
+#include "ui/dialogs/TosPpDialogController.h"
 
 namespace Morrowgate::KestroCasino {
 namespace {
@@ -58,6 +59,25 @@ Platform::GameObject* PopupAppDialogs::OpenErrorDialog(const std::string& title,
     if (!popups) return nullptr;
     return popups->CreatePopup(DialogName::ERROR_GENERIC,
                                {.data = ErrorData(title, body), .onClose = std::move(onClose), .skipAnim = skipAnim});
+}
+
+Platform::GameObject* PopupAppDialogs::OpenTermsDialog(const TermsTexts& texts, bool isUpdate, CloseAction onClose) {
+    auto* popups = Popups();
+    if (!popups) return nullptr;
+    auto data = std::make_shared<TosPPDialogData>(texts.Title, texts.ConfirmTitle, texts.ConfirmMessage,
+                                                  texts.MainMessage, isUpdate);
+    return popups->CreatePopup(DialogName::TOS_PP, {.data = data, .onClose = std::move(onClose), .skipAnim = true});
+}
+
+Platform::GameObject* PopupAppDialogs::OpenMarketingConsentDialog(CloseAction onClose) {
+    auto* popups = Popups();
+    if (!popups) return nullptr;
+    return popups->CreatePopup(DialogName::GDPR_MARKETING_OPT_IN, {.onClose = std::move(onClose)});
+}
+
+Platform::GameObject* PopupAppDialogs::OpenRegionBlockDialog() {
+    auto* popups = Popups();
+    return popups ? popups->CreatePopup(DialogName::REGION_BLOCK) : nullptr;
 }
 
 } // namespace Morrowgate::KestroCasino

@@ -16,6 +16,9 @@ public:
                                            CloseAction onClose) override;
     Platform::GameObject* OpenErrorDialog(const std::string& title, const std::string& body, bool skipAnim,
                                           CloseAction onClose) override;
+    Platform::GameObject* OpenTermsDialog(const TermsTexts& texts, bool isUpdate, CloseAction onClose) override;
+    Platform::GameObject* OpenMarketingConsentDialog(CloseAction onClose) override;
+    Platform::GameObject* OpenRegionBlockDialog() override;
 };
 
 } // namespace Morrowgate::KestroCasino

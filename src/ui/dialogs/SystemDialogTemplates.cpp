@@ -16,6 +16,7 @@
 #include "ui/dialogs/InputBlockerDialog.h"
 #include "ui/dialogs/LoadingScreenDialog.h"
 #include "ui/dialogs/RegionBlockDialog.h"
+#include "ui/dialogs/SignInDialogTemplates.h"
 #include "ui/dialogs/SwrveGenericDialog.h"
 #include "ui/dialogs/SwrveScrim.h"
 #include "ui/dialogs/TemplateParts.h"
@@ -138,10 +139,11 @@ void Register(Platform::Engine& engine) {
     engine.RegisterTemplate(kCtaGeneric, BuildCtaGeneric);
     engine.RegisterTemplate(kMarketingGeneric, BuildMarketingGeneric);
     engine.RegisterTemplate(kSwrveScrim, BuildSwrveScrim);
+    SignInDialogTemplates::Register(engine);
 }
 
 std::vector<PopupListEditor> Entries() {
-    return {
+    std::vector<PopupListEditor> entries{
         {DialogName::ERROR_GENERIC, kErrorGeneric, DialogPlacementLayer::FOREGROUND, {}},
         {DialogName::INPUT_BLOCKER, kInputBlocker, DialogPlacementLayer::TOPBAR_FOREGROUND, {}},
         {DialogName::MARKETING_GENERIC, kMarketingGeneric, DialogPlacementLayer::MIDDLE, {}},
@@ -149,6 +151,8 @@ std::vector<PopupListEditor> Entries() {
         {DialogName::REGION_BLOCK, kRegionBlock, DialogPlacementLayer::FOREGROUND, {}},
         {DialogName::CTA_GENERIC, kCtaGeneric, DialogPlacementLayer::MIDDLE, {}},
     };
+    for (auto& entry : SignInDialogTemplates::Entries()) entries.push_back(std::move(entry));
+    return entries;
 }
 
 } // namespace SystemDialogTemplates

@@ -1,6 +1,17 @@
 'use strict';
 // Sign-in, the player profile and its updates, and privacy consents. Players live in
-// state.players (by user id); a session hash names its player through state.sessions.
+// state.players (by user id); a session hash names its player through state.sessions, and
+// only hashes issued here open the other routes and the live socket.
+//
+// "/auth/v4" with an empty or unknown userID makes a new guest account; a known one answers
+// with the same account and a new session. Admin routes:
+//   POST /__admin/signin    {regionBlock, consentCountry, errorCode}  switches for the next
+//                           sign-ins: region block answers code 1 without a session; consent
+//                           country answers code 2 with one; errorCode answers that code
+//                           (with a session unless noHash). {} switches all off.
+//   POST /__admin/sessions  {hash}  issues a session (for a new player): the given hash or a
+//                           fresh one. Answers {hash, userId}.
+//   GET  /__admin/players/:id  {id, sessions, userData, consents} of one player; 404 unknown.
 
 const crypto = require('crypto');
 
@@ -12,14 +23,31 @@ function players(state) {
   if (!state.players) {
     state.players = new Map();
     state.sessions = new Map();
-    state.devices = new Map();
+    state.signInSwitches = {};
+    state.socialAccounts = new Map();
   }
   return state.players;
 }
 
+// The client may send a hash without its trailing "=".
+function bare(hash) {
+  return String(hash).replace(/=+$/, '');
+}
+
+function isIssued(state, hash) {
+  players(state);
+  if (typeof hash !== 'string' || hash === '') return false;
+  if (state.sessions.has(hash)) return true;
+  for (const issued of state.sessions.keys()) if (bare(issued) === bare(hash)) return true;
+  return false;
+}
+
 function playerByHash(state, hash) {
   players(state);
-  const userId = typeof hash === 'string' ? state.sessions.get(hash) : undefined;
+  let userId = typeof hash === 'string' ? state.sessions.get(hash) : undefined;
+  if (!userId && typeof hash === 'string' && hash !== '') {
+    for (const [issued, id] of state.sessions) if (bare(issued) === bare(hash)) userId = id;
+  }
   return userId ? state.players.get(userId) : undefined;
 }
 
@@ -50,11 +78,11 @@ function newPlayer(state, device) {
 }
 
 // A new session for the player: the reply of every sign-in.
-function signIn(state, player) {
+function signIn(state, player, errorCode = 0) {
   const hmac = token();
   state.sessions.set(hmac, player.id);
   player.numOfSessions += 1;
-  return { username: player.username, hmac, hmacext: `${hmac}.${token()}`, userid: player.id, token: token(), errorCode: 0, msg: 'ok' };
+  return { username: player.username, hmac, hmacext: `${hmac}.${token()}`, userid: player.id, token: token(), errorCode, msg: 'ok' };
 }
 
 function profile(player) {
@@ -103,6 +131,38 @@ function withPlayer(state, find, handler) {
   };
 }
 
+function issue(state, requested) {
+  const player = newPlayer(state);
+  const hash = typeof requested === 'string' && requested !== '' ? requested : token();
+  state.sessions.set(hash, player.id);
+  return { hash, userId: player.id };
+}
+
+function admin(adminRouter, state) {
+  players(state);
+  adminRouter.post('/signin', (req, res) => {
+    state.signInSwitches = Object.assign({}, req.body || {});
+    res.status(204).end();
+  });
+  adminRouter.post('/sessions', (req, res) => res.json(issue(state, (req.body || {}).hash)));
+  adminRouter.get('/players/:id', (req, res) => {
+    const player = playerById(state, req.params.id);
+    if (!player) {
+      res.status(404).json({ msg: 'unknown player' });
+      return;
+    }
+    const sessions = [...state.sessions].filter(([, id]) => id === player.id).map(([hash]) => hash);
+    const userData = {};
+    for (const [key, entry] of player.userData || new Map()) userData[key] = entry;
+    res.json({ id: player.id, sessions, userData, consents: player.consents });
+  });
+}
+
+function reset(state) {
+  players(state);
+  state.signInSwitches = {};
+}
+
 function register(router, state) {
   players(state);
   const byBodyHash = (req) => playerByHash(state, (req.json || {}).hash);
@@ -111,13 +171,25 @@ function register(router, state) {
 
   router.post('/auth/v4', (req, res) => {
     const body = req.json || {};
-    const device = body.deviceDesc || {};
-    const deviceId = Array.isArray(device.deviceID) && device.deviceID[0] ? device.deviceID[0].id : undefined;
+    const switches = state.signInSwitches;
+    if (switches.regionBlock) {
+      res.json({ errorCode: 1, msg: 'region blocked' });
+      return;
+    }
+    // A guest account is held by its user id alone: an empty or unknown id is a new guest. A
+    // social-network or Apple user keeps one account, found by that network's user id.
+    const social = body.facebook && body.facebook.userId ? `fb:${body.facebook.userId}`
+      : body.apple && body.apple.userId ? `apple:${body.apple.userId}` : undefined;
     let player = playerById(state, body.userID);
-    if (!player && deviceId) player = playerById(state, state.devices.get(deviceId));
-    if (!player) player = newPlayer(state, device);
-    if (deviceId) state.devices.set(deviceId, player.id);
-    res.json(signIn(state, player));
+    if (!player && social) player = playerById(state, state.socialAccounts.get(social));
+    if (!player) player = newPlayer(state, body.deviceDesc || {});
+    if (social) state.socialAccounts.set(social, player.id);
+    if (Number.isInteger(switches.errorCode)) {
+      if (switches.noHash) res.json({ userid: player.id, errorCode: switches.errorCode, msg: 'no session' });
+      else res.json(signIn(state, player, switches.errorCode));
+      return;
+    }
+    res.json(signIn(state, player, switches.consentCountry ? 2 : 0));
   });
 
   router.post('/fbapi', (req, res) => {
@@ -171,4 +243,4 @@ function register(router, state) {
   }));
 }
 
-module.exports = { register, playerByHash, playerById };
+module.exports = { register, admin, reset, issue, playerByHash, playerById, isIssued };

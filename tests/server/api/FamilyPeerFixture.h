@@ -30,10 +30,13 @@ protected:
         EXPECT_TRUE(outcome.onMainThread);
     }
 
-    // Signs in as a guest of this device; the reply carries the session hash and the user id.
-    GS::UserAPI::AuthResponse SignIn() {
+    // Signs in as a guest, a new one without a user id; the reply carries the session hash and
+    // the user id.
+    GS::UserAPI::AuthResponse SignIn(std::optional<std::string> userId = std::nullopt) {
         CallOutcome<GS::UserAPI::AuthResponse> outcome;
-        service.User->Auth(GS::UserAPI::AuthRequest(std::nullopt), outcome.Success(), outcome.Fail());
+        GS::UserAPI::AuthRequest request(std::nullopt);
+        request.userID = std::move(userId);
+        service.User->Auth(request, outcome.Success(), outcome.Fail());
         Await(outcome);
         EXPECT_TRUE(outcome.record) << outcome.failure;
         return outcome.record.value_or(GS::UserAPI::AuthResponse{});

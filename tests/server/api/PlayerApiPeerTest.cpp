@@ -30,7 +30,8 @@ TEST_F(PlayerApiPeerTest, GuestSignInThenProfileOfTheSamePlayer) {
     EXPECT_EQ(requests[1].path, "/me");
     EXPECT_EQ(requests[1].body, "");
 
-    EXPECT_EQ(SignIn().UserId, auth.UserId) << "the same device signs in as the same player";
+    EXPECT_EQ(SignIn(auth.UserId).UserId, auth.UserId) << "the cached user id signs in as the same player";
+    EXPECT_NE(SignIn().UserId, auth.UserId) << "no user id is a new guest, whatever the device";
 }
 
 TEST_F(PlayerApiPeerTest, ProfileWithAnUnknownSessionFailsWithTheServersMessage) {

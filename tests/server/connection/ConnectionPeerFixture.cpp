@@ -27,7 +27,11 @@ bool ConnectionPeerFixture::StartSimulator(int port) {
     serverUrl = simulator->BaseUrl();
     socketAdmin = std::make_unique<SocketTest::SocketAdmin>(serverUrl);
     admin = std::make_unique<TestSupport::SimulatorAdmin>(serverUrl);
-    if (helper) return true;
+    // A server back from a restart still knows the session it issued.
+    if (helper) {
+        if (!app->AuthHash().empty()) socketAdmin->IssueSession(app->AuthHash());
+        return true;
+    }
 
     previousSettings_ = Platform::LocalSettings::SetCurrent(std::make_unique<Platform::MemoryLocalSettings>());
     Ostrel::Core::Config config;
@@ -73,6 +77,7 @@ void ConnectionPeerFixture::TearDown() {
 }
 
 void ConnectionPeerFixture::Connect() {
+    if (!app->AuthHash().empty()) socketAdmin->IssueSession(app->AuthHash());
     helper->SocketIo()->Connect(serverUrl, app->AuthHash(), helper->DetermineNewSessionStatus());
 }
 

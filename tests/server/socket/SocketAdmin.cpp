@@ -25,6 +25,8 @@ void SocketAdmin::RawFrames(const nlohmann::json& frames) { Call("POST", "/socke
 
 void SocketAdmin::EndConnections(const std::string& how) { Call("POST", "/socket/disconnect", {{"how", how}}); }
 
+void SocketAdmin::IssueSession(const std::string& hash) { Call("POST", "/sessions", {{"hash", hash}}); }
+
 void SocketAdmin::Refuse(int count) { Call("POST", "/socket/refuse", {{"count", count}}); }
 
 void SocketAdmin::RefuseNamespace(int count) { Call("POST", "/socket/refuse-namespace", {{"count", count}}); }

@@ -23,6 +23,8 @@ public:
     void RawFrames(const nlohmann::json& frames);
     void EndConnections(const std::string& how); // "kick" or "drop"
     void Refuse(int count);
+    // Makes the simulator accept this session hash (for a new player), as if it had signed in.
+    void IssueSession(const std::string& hash);
     // The next count namespace joins get a connect error, as from a middleware.
     void RefuseNamespace(int count);
     // Why each connection ended on the server, oldest first.

@@ -76,6 +76,7 @@ TEST_F(SocketIoManagerConnectionPeerTest, ConnectStopsAnOldSocketThatIsStillReco
     admin->EndConnections("drop");
     ASSERT_TRUE(WaitUntil([&] { return Count("CONNECTION_LOST") == 1; })) << Dump();
     EXPECT_EQ(manager->SocketState(), State::RECONNECTING);
+    secondAdmin.IssueSession("c2Vzc2lvbg==");
     manager->Connect(second.BaseUrl(), "c2Vzc2lvbg==", false);
     ASSERT_TRUE(WaitUntil([&] { return manager->SocketState() == State::CONNECTED && connected == 3; })) << Dump();
 
@@ -249,6 +250,19 @@ TEST_F(SocketIoManagerConnectionPeerTest, AnOtherDeviceReasonMatchesExactly) {
     ASSERT_TRUE(Barrier()) << Dump();
     EXPECT_EQ(Count("DIFFERENT_DEVICE_CONNECTION"), 0);
     EXPECT_EQ(manager->SocketState(), State::RECONNECTING);
+}
+
+class SocketIoManagerSessionPeerTest : public SocketIoManagerFixture {};
+
+// The game hub admits only sessions it issued: a made-up hash never connects.
+TEST_F(SocketIoManagerSessionPeerTest, AHashTheServerDidNotIssueIsRefused) {
+    ASSERT_TRUE(StartSimulator());
+    MakeManager();
+    manager->Connect(serverUrl, "never-issued", true);
+    ASSERT_TRUE(WaitUntil([&] { return Count("RECONNECT_FAILED") == 1; })) << Dump();
+    EXPECT_EQ(connected, 0);
+    EXPECT_EQ(admin->Connected(), 0);
+    EXPECT_EQ(manager->SocketState(), State::DISCONNECTED);
 }
 
 class SocketIoManagerTlsPeerTest : public SocketIoManagerFixture {};

@@ -85,6 +85,7 @@ void SocketIoManagerFixture::MakeManager(bool recordConnected, SocketIoManager::
 }
 
 void SocketIoManagerFixture::Connect(const std::string& hash, bool isNewSession) {
+    if (!hash.empty()) admin->IssueSession(hash);
     manager->Connect(serverUrl, hash, isNewSession);
 }
 

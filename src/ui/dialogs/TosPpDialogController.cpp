@@ -1,0 +1,88 @@
+#include "ui/dialogs/TosPpDialogController.h"
+
+#include "analytics/BrindelAnalyticsManager.h"
+#include "app/App.h"
+#include "app/config/CasinoConfig.h"
+#include "framework/logging/OstrelLogger.h"
+#include "framework/text/InvariantFormat.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/sdk/SystemBrowser.h"
+#include "platform/storage/LocalSettings.h"
+#include "platform/ui/Text.h"
+
+using Morrowgate::KestroCasino::App;
+using Morrowgate::KestroCasino::Analytics::BrindelAnalyticsManager;
+
+namespace {
+
+const ConfigGroupTosPp* TermsGroup() {
+    auto* app = App::Instance();
+    const auto* config = app ? app->CasinoConfig() : nullptr;
+    return config && config->tosPp ? &*config->tosPp : nullptr;
+}
+
+int CurrentVersion() {
+    const auto* group = TermsGroup();
+    return group ? group->Version : 0;
+}
+
+void ReportAction(const std::string& name, const std::string& action) {
+    if (auto* analytics = BrindelAnalyticsManager::Instance()) analytics->DispatchUIActionEvent(name, action, "-");
+}
+
+} // namespace
+
+void TosPpDialogController::Init() {
+    KBDialog::Init();
+    auto* data = GetDialogData<TosPPDialogData>();
+    if (!data) {
+        Ostrel::Logging::OstrelLogger::Error("TosPpDialogController.Init() - opened without its data");
+    } else {
+        if (mainMessage) mainMessage->SetText(data->MainMessage);
+        if (data->IsUpdate) {
+            if (regularTitle) regularTitle->SetActive(false);
+            if (updateTitle) updateTitle->SetActive(true);
+        }
+    }
+    if (auto* analytics = BrindelAnalyticsManager::Instance())
+        analytics->DispatchTOSEvent("tos", std::to_string(CurrentVersion()));
+}
+
+void TosPpDialogController::OnActionButtonClicked(int buttonIndex) {
+    const auto* group = TermsGroup();
+    switch (static_cast<ActionButtons>(buttonIndex)) {
+    case ActionButtons::Accept:
+        ReportAction("tos", "accepted");
+        OnCloseButtonClicked();
+        return;
+    case ActionButtons::TOS:
+        ReportAction("tos_dialog_tos_link", "click");
+        OpenUrlInTab(group ? group->TosUrl : "");
+        return;
+    case ActionButtons::PP:
+        ReportAction("tos_dialog_pp_link", "click");
+        OpenUrlInTab(group ? group->PpUrl : "");
+        return;
+    }
+    LogUnhandledButton(buttonIndex);
+}
+
+void TosPpDialogController::OnCloseButtonClicked() {
+    const int version = CurrentVersion();
+    if (auto* settings = Platform::LocalSettings::Current()) settings->SetInt(App::PRIVACY_VERSION_INT, version);
+    if (auto* app = App::Instance()) {
+        app->SetUserData("settings.tos.Version", std::to_string(version), false);
+        app->SetUserData("settings.tos.LastAcceptDate", Ostrel::Text::InvariantFormat::RoundTrip(Owner().UtcNow()),
+                         false);
+    }
+    KBDialog::OnCloseButtonClicked();
+}
+
+void TosPpDialogController::OpenUrlInTab(const std::string& url) {
+    if (url.empty()) {
+        Ostrel::Logging::OstrelLogger::Warning("TosPpDialogController - no address to open");
+        return;
+    }
+    Platform::Sdk::SystemBrowser::OpenURL(url);
+}
