@@ -3,11 +3,12 @@
 // to the lobby. The controller itself is built with its own issue. Main thread only.
 #include "platform/engine/Component.h"
 #include "server/connection/SupervisorLinks.h"
+#include "ui/settings/LobbyLoginType.h"
 
 class LobbyManager : public Platform::Component, public Morrowgate::KestroCasino::LobbyLink {
 public:
-    // How the player signed in.
-    enum class LoginType { Guest = 0, Facebook = 1, Apple = 2 };
+    // How the player signed in; one vocabulary with the settings dialog's.
+    using LoginType = Morrowgate::KestroCasino::LoginType;
 
     static LobbyManager* Instance() { return dynamic_cast<LobbyManager*>(LobbyLink::Current()); }
 

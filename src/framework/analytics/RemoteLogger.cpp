@@ -52,16 +52,6 @@ bool MaySucceedLater(const std::exception_ptr& error) {
     return false;
 }
 
-std::string Reason(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& failure) {
-        return failure.what();
-    } catch (...) {
-    }
-    return "unknown error";
-}
-
 // Clears the flag however the scope is left.
 struct ClearOnExit {
     bool& flag;
@@ -227,7 +217,7 @@ void RemoteLogger::OnBatchAnswered(const std::vector<Entry>& batch, const std::v
         return;
     }
 
-    const std::string reason = Reason(response.Exception);
+    const std::string reason = Platform::Log::Describe(response.Exception);
     std::vector<std::string> lines;
     lines.reserve(batch.size());
     for (const auto& entry : batch) lines.push_back(Seal(entry));

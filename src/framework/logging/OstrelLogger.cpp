@@ -8,21 +8,6 @@
 
 namespace Ostrel::Logging {
 
-namespace {
-
-std::string ErrorText(const std::exception_ptr& error) {
-    if (!error) return "unknown error";
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
-} // namespace
-
 void OstrelLogger::Exception(const std::exception& error) { Exception(nullptr, error); }
 
 void OstrelLogger::Exception(const std::exception_ptr& error) { Exception(nullptr, error); }
@@ -32,7 +17,7 @@ void OstrelLogger::Exception(Context context, const std::exception& error) {
 }
 
 void OstrelLogger::Exception(Context context, const std::exception_ptr& error) {
-    WriteLine(context, Platform::Log::Level::Exception, ErrorText(error));
+    WriteLine(context, Platform::Log::Level::Exception, Platform::Log::Describe(error));
 }
 
 void OstrelLogger::FixMeAt(std::chrono::system_clock::time_point expiry, std::string_view message,

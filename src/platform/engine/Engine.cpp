@@ -39,21 +39,9 @@ std::chrono::system_clock::time_point Engine::LocalNow() const {
     return clock_.UtcNow() + std::chrono::minutes(clock_.LocalOffsetMinutes());
 }
 
-namespace {
-std::string ErrorText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-} // namespace
-
 void Engine::LogHookError(Component* component, const char* hook, const std::exception_ptr& error) {
     Log::Write(Log::Level::Exception,
-               component->Object().Path() + " " + component->TypeName() + "." + hook + ": " + ErrorText(error));
+               component->Object().Path() + " " + component->TypeName() + "." + hook + ": " + Log::Describe(error));
 }
 
 // Destruction is deferred to the end of the frame, so the component stays valid during its hook.
@@ -370,7 +358,7 @@ void Engine::Finish(const std::shared_ptr<RoutineState>& state) {
         state->failed_ = true;
         // The outermost routine reports the error; routines waiting for this one fail with it.
         if (waiters.empty())
-            Log::Write(Log::Level::Exception, "Routine of " + state->ownerName_ + " failed: " + ErrorText(state->pendingError_));
+            Log::Write(Log::Level::Exception, "Routine of " + state->ownerName_ + " failed: " + Log::Describe(state->pendingError_));
         for (auto& waiter : waiters) waiter->pendingError_ = state->pendingError_;
     }
     for (auto& waiter : waiters) Resume(waiter);

@@ -83,13 +83,16 @@ void Warning(std::string message) { Write(Level::Warning, std::move(message)); }
 void Error(std::string message) { Write(Level::Error, std::move(message)); }
 void Exception(const std::exception& error) { Write(Level::Exception, error.what()); }
 
-void Exception(const std::exception_ptr& error) {
+void Exception(const std::exception_ptr& error) { Write(Level::Exception, Describe(error)); }
+
+std::string Describe(const std::exception_ptr& error) {
+    if (!error) return "unknown error";
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        Exception(e);
+        return e.what();
     } catch (...) {
-        Write(Level::Exception, "unknown error");
+        return "unknown error";
     }
 }
 

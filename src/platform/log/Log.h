@@ -48,6 +48,8 @@ void Warning(std::string message);
 void Error(std::string message);
 void Exception(const std::exception& error);
 void Exception(const std::exception_ptr& error);
+// The error's own text; "unknown error" for an empty handle or one that is no std::exception.
+std::string Describe(const std::exception_ptr& error);
 
 // Keeps every entry written while it lives; for tests and the script driver.
 class Capture {

@@ -27,8 +27,6 @@ public:
 };
 
 namespace DrawOrder {
-// True when a is drawn after (above) b.
-bool IsAbove(const GameObject& a, const GameObject& b);
 // The sorting layer of the object (its nearest sorting canvas, else 0).
 int SortingLayer(const GameObject& object);
 } // namespace DrawOrder

@@ -59,7 +59,9 @@ TEST(OstrelLoggerTest, AnEmptyErrorHandleIsAnUnknownError) {
     Platform::Log::Capture capture;
     OstrelLogger::Exception(std::exception_ptr());
     OstrelLogger::Exception(nullptr, std::exception_ptr());
-    EXPECT_EQ(capture.Messages(Level::Exception), (std::vector<std::string>{"unknown error", "unknown error"}));
+    Platform::Log::Exception(std::exception_ptr());
+    EXPECT_EQ(capture.Messages(Level::Exception),
+              (std::vector<std::string>{"unknown error", "unknown error", "unknown error"}));
 }
 
 class OstrelLoggerContextTest : public TestSupport::EngineFixture {};
