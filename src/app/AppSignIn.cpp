@@ -27,10 +27,6 @@ using Ostrel::Logging::OstrelLogger;
 using KeyValueStoreAPI = Ostrel::GameHub::GameService::KeyValueStoreAPI;
 using UserAPI = Ostrel::GameHub::GameService::UserAPI;
 
-constexpr const char* kTosVersionKey = "settings.tos.Version";
-constexpr const char* kTosAcceptDateKey = "settings.tos.LastAcceptDate";
-constexpr const char* kConsentKey = "gdpr.email.consent";
-
 void ReportBackendCall(const char* label, bool success, const std::string& message) {
     if (auto* analytics = Analytics::BrindelAnalyticsManager::Instance())
         analytics->DispatchBackendAPIEvent(label, success, message);
@@ -199,7 +195,7 @@ Platform::Routine App::CheckTosPp() {
     }
     KeyValueStoreAPI::UserDataRequest request;
     request.Hash = authHash_;
-    request.Key = kTosVersionKey;
+    request.Key = UserDataKeys::PRIVACY_VERSION;
     Platform::Weak<App> self(this);
     gameService_->KeyValueStore->GetUserData(
         request,
@@ -216,7 +212,7 @@ Platform::Routine App::CheckTosPp() {
 
 void App::SetGDPRFlag() {
     const auto& data = KeyValueStoreAPI::UserDataDict;
-    auto it = data.find(kConsentKey);
+    auto it = data.find(UserDataKeys::GDPR_EMAIL_CONSENT);
     if (it == data.end()) return;
     if (auto value = ParseBoolean(it->second)) GDPRAccepted = *value;
 }
@@ -232,8 +228,8 @@ void App::OnGetPrivacyVersion(const std::optional<std::string>& serverValue, boo
     const auto* terms = casinoConfig_ && casinoConfig_->tosPp ? &*casinoConfig_->tosPp : nullptr;
     const int current = terms ? terms->Version : 0;
     if (local > current) {
-        SetUserData(kTosVersionKey, std::to_string(current), false);
-        SetUserData(kTosAcceptDateKey, Ostrel::Text::InvariantFormat::RoundTrip(Owner().UtcNow()), false);
+        SetUserData(UserDataKeys::PRIVACY_VERSION, std::to_string(current), false);
+        SetUserData(UserDataKeys::PRIVACY_DATE, Ostrel::Text::InvariantFormat::RoundTrip(Owner().UtcNow()), false);
         RunAfterTerms();
         return;
     }
@@ -293,7 +289,7 @@ void App::CheckGDPR() {
     };
     KeyValueStoreAPI::UserDataRequest request;
     request.Hash = authHash_;
-    request.Key = kConsentKey;
+    request.Key = UserDataKeys::GDPR_EMAIL_CONSENT;
     gameService_->KeyValueStore->GetUserData(
         request,
         [self, number, ask](const auto&, const std::optional<KeyValueStoreAPI::UserDataResponse>& answer) {
@@ -366,7 +362,7 @@ void App::TrySendEmailToMarketingProvider() {
     if (!gameService_) return;
     KeyValueStoreAPI::UserDataRequest request;
     request.Hash = authHash_;
-    request.Key = kConsentKey;
+    request.Key = UserDataKeys::GDPR_EMAIL_CONSENT;
     Platform::Weak<App> self(this);
     gameService_->KeyValueStore->GetUserData(
         request,

@@ -1,6 +1,7 @@
 #include "ui/dialogs/GDPRMarketingDialog.h"
 
 #include "app/App.h"
+#include "app/UserDataKeys.h"
 #include "audio/AudioManager.h"
 #include "framework/logging/OstrelLogger.h"
 #include "platform/engine/Engine.h"
@@ -8,10 +9,7 @@
 #include "server/api/GDPRAPI.h"
 
 using Morrowgate::KestroCasino::App;
-
-namespace {
-constexpr const char* kConsentKey = "gdpr.email.consent";
-}
+using Morrowgate::KestroCasino::UserDataKeys;
 
 void GDPRMarketingDialog::OnActionButtonClicked(int buttonIndex) {
     if (auto* audio = Morrowgate::KestroCasino::AudioManager::Instance())
@@ -54,11 +52,11 @@ void GDPRMarketingDialog::SetDatabaseValues(bool allowConsent) {
         Ostrel::Logging::OstrelLogger::Error("GDPRMarketingDialog - no application object; the answer is not stored");
         return;
     }
-    app->SetUserData(kConsentKey, allowConsent ? "true" : "false", allowConsent);
+    app->SetUserData(UserDataKeys::GDPR_EMAIL_CONSENT, allowConsent ? "true" : "false", allowConsent);
     if (auto* service = app->GameService()) {
         Ostrel::GameHub::GameService::GDPRAPI::SetUserConsentRequest request;
         request.Hash = app->AuthHash();
-        request.consents.emplace_back(Owner().UtcNow(), kConsentKey, allowConsent);
+        request.consents.emplace_back(Owner().UtcNow(), UserDataKeys::GDPR_EMAIL_CONSENT, allowConsent);
         service->GDPR->SetUserConsents(request, nullptr, nullptr);
     }
     if (allowConsent) {

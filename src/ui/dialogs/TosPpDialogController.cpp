@@ -3,6 +3,7 @@
 #include "analytics/BrindelAnalyticsManager.h"
 #include "app/App.h"
 #include "app/config/CasinoConfig.h"
+#include "app/UserDataKeys.h"
 #include "framework/logging/OstrelLogger.h"
 #include "framework/text/InvariantFormat.h"
 #include "platform/engine/Engine.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Text.h"
 
 using Morrowgate::KestroCasino::App;
+using Morrowgate::KestroCasino::UserDataKeys;
 using Morrowgate::KestroCasino::Analytics::BrindelAnalyticsManager;
 
 namespace {
@@ -72,8 +74,8 @@ void TosPpDialogController::OnCloseButtonClicked() {
     const int version = CurrentVersion();
     if (auto* settings = Platform::LocalSettings::Current()) settings->SetInt(App::PRIVACY_VERSION_INT, version);
     if (auto* app = App::Instance()) {
-        app->SetUserData("settings.tos.Version", std::to_string(version), false);
-        app->SetUserData("settings.tos.LastAcceptDate", Ostrel::Text::InvariantFormat::RoundTrip(Owner().UtcNow()),
+        app->SetUserData(UserDataKeys::PRIVACY_VERSION, std::to_string(version), false);
+        app->SetUserData(UserDataKeys::PRIVACY_DATE, Ostrel::Text::InvariantFormat::RoundTrip(Owner().UtcNow()),
                          false);
     }
     KBDialog::OnCloseButtonClicked();
