@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,11 @@ namespace {
 using json = nlohmann::json;
 
 const std::string kLeave = "client namespace disconnect";
+
+int ThreadCount() {
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                          std::filesystem::directory_iterator()));
+}
 
 // A replaced socket whose server never answers its closing handshake: the socket's own thread
 // gives up on the answer after a bounded while, and neither the frames nor quitting may depend
@@ -65,14 +72,14 @@ TEST_F(SocketIoManagerClosingPeerTest, AReleasedSocketStillClosingDoesNotHoldUpF
 
 // Quitting while a replaced socket is still closing, before its disconnect was handled or after
 // the manager released it: its leave has reached the server, destroying the manager ends what
-// is left of its close, and nothing of either socket arrives afterwards.
+// is left of its close and every socket thread, and nothing of either socket arrives afterwards.
 TEST_F(SocketIoManagerClosingPeerTest, QuitWhileAReplacedSocketIsStillClosing) {
     for (bool released : {false, true}) {
         SCOPED_TRACE(released ? "released" : "not yet released");
-        if (!manager) {
-            MakeManager();
-            ASSERT_TRUE(ConnectAndWait()) << Dump();
-        }
+        manager.reset();
+        const int threadsWithoutManager = ThreadCount();
+        MakeManager();
+        ASSERT_TRUE(ConnectAndWait()) << Dump();
         const std::size_t before = admin->Disconnects().size();
         if (released) {
             ASSERT_TRUE(ReplaceWithAStalledClose()) << Dump();
@@ -83,6 +90,7 @@ TEST_F(SocketIoManagerClosingPeerTest, QuitWhileAReplacedSocketIsStillClosing) {
         // The quit: a clean disconnect of the current socket, then the manager goes.
         manager->Disconnect(true);
         manager.reset();
+        EXPECT_EQ(ThreadCount(), threadsWithoutManager);
         const std::size_t eventsAtQuit = events.size();
         const int disconnectedAtQuit = disconnected;
 
