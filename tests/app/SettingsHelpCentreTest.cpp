@@ -191,6 +191,8 @@ TEST_F(SettingsHelpCentreTest, ATemplateWithoutTheHelpCentreFallsBackToThePage) 
         EXPECT_EQ(dialog->helpCentre.Get(), nullptr);
         ExpectSupportPageAfterThePause();
     }
+    EXPECT_EQ(dialog->Object().Find(SettingsTemplates::kSettingsButton), nullptr)
+        << "what the wrong template made is not left behind";
 }
 
 TEST_F(SettingsHelpCentreTest, TheSupportButtonStillOpensThePage) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "analytics/BrindelAnalyticsManager.h"
+#include "app/FacebookHandler.h"
 #include "main/ScriptDriver.h"
 #include "main/SdkCommands.h"
 #include "platform/sdk/Adjust.h"
@@ -114,6 +116,10 @@ TEST_F(SdkCommandsTest, TheHelpCentreStartsOnTheOpenSettingsDialogAndReportsWhat
     EXPECT_EQ(out, std::vector<std::string>{"> sdk help-centre start never"}) << "still waiting for the start";
     EXPECT_TRUE(dialog->HelpCentreStarting());
     HelpCentre::Reset();
+    // The dialog made the analytics manager and the social-network handler on the way; neither
+    // may outlive the test.
+    Morrowgate::KestroCasino::Analytics::BrindelAnalyticsManager::ResetInstance();
+    Morrowgate::KestroCasino::FacebookHandler::ResetInstance();
 }
 
 } // namespace

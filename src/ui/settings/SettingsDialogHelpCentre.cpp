@@ -20,8 +20,11 @@ Platform::RoutineHandle SettingsDialog::StartHelpCentre() {
 
 Platform::Routine SettingsDialog::WatchHelpCentre() {
     HelpCentre* made = nullptr;
-    if (!helpCentreTemplate.empty() && Owner().HasTemplate(helpCentreTemplate))
-        made = Owner().Instantiate(helpCentreTemplate, &Object())->GetComponent<HelpCentre>();
+    if (!helpCentreTemplate.empty() && Owner().HasTemplate(helpCentreTemplate)) {
+        Platform::GameObject* object = Owner().Instantiate(helpCentreTemplate, &Object());
+        made = object->GetComponent<HelpCentre>();
+        if (!made) object->Destroy();
+    }
     if (!made) {
         OstrelLogger::Warning(Object().Name() + " - no help centre in the template \"" + helpCentreTemplate +
                               "\"; opening the support page");
