@@ -3,7 +3,8 @@
 // the player's id with a copy button, the sound switch (stored per user as "settings.audio"),
 // log-in or log-out by how the player signed in, the support, legal, privacy, responsible-play,
 // self-exclusion and account-deletion pages and the brand's social pages in the system browser,
-// the clear-cache control and, outside production builds, the developer panel.
+// the clear-cache control and, outside production builds, the developer panel. It can also
+// start the customer-support service's help centre, though no control does.
 //
 // Every page opens after a short input pause, and only when its address is absolute https: the
 // addresses come from the server's configuration and the configuration asset.
