@@ -12,6 +12,7 @@
 #include "events/app/AllowMarketingEventProcessing.h"
 #include "framework/events/EventDispatcher.h"
 #include "lobby/LobbyManager.h"
+#include "platform/device/DeviceInfo.h"
 #include "platform/sdk/FacebookSdk.h"
 #include "platform/sdk/FacebookSdkScript.h"
 #include "support/AnalyticsTap.h"
@@ -33,6 +34,8 @@ using LoginType = LobbyManager::LoginType;
 
 class LobbyFixture : public SignInTests::SignInFixture {
 public:
+    // Not below the simulator's minimum version, so no forced update stops the start.
+    static constexpr int kBuildNumber = 120;
     using GameServiceFixture::Frames;
     using GameServiceFixture::RunUntil;
     using SignInFixture::Dialog;
@@ -43,6 +46,7 @@ public:
     using SignInFixture::popups;
     using SignInFixture::admin;
     using SignInFixture::simulator;
+    using SignInFixture::LogLines;
 
     LobbyFixture() {
         startAppAtSetUp = false;
@@ -51,6 +55,10 @@ public:
 
     void SetUp() override {
         TitleTemplates::Register(engine);
+        previousDevice_ = Platform::DeviceInfo::Current();
+        auto device = Platform::DeviceInfo::Defaults();
+        device.versionCode = kBuildNumber;
+        Platform::DeviceInfo::SetCurrent(device);
         SignInFixture::SetUp();
         if (HasFatalFailure()) return;
         social.graphAddress = simulator->BaseUrl() + "/graph";
@@ -67,6 +75,7 @@ public:
         FacebookHandler::ResetInstance();
         FacebookSdk::SetScript({});
         FacebookSdk::Reset();
+        Platform::DeviceInfo::SetCurrent(previousDevice_);
     }
 
     // The SDK as a fresh process finds it, behaving as the script says.
@@ -139,7 +148,7 @@ public:
 
 private:
     static constexpr const char* kRecorded[] = {"AUTHENTICATE_COMPLETE", "MARKETING_EVENTS_ALLOWED", "NAVIGATION_HOME",
-                                                "GUEST_AUTH_ATTEMPT", "FB_CONNECT_ATTEMPT"};
+                                                "GUEST_AUTH_ATTEMPT", "FB_CONNECT_ATTEMPT", "FB_INIT_COMPLETE_ATTEMPT"};
     void Record(const Ostrel::Events::IEvent& event) {
         std::string entry = event.GetEventType();
         if (auto* allow = dynamic_cast<const Morrowgate::KestroCasino::AllowMarketingEventProcessing*>(&event))
@@ -147,6 +156,7 @@ private:
         events.push_back(entry);
     }
     Ostrel::Events::Callback recorder_{this, &LobbyFixture::Record};
+    Platform::DeviceInfo previousDevice_;
 };
 
 } // namespace LobbyTests

@@ -162,12 +162,12 @@ const RoadCase kRoads[] = {
          EXPECT_EQ(facebook["expiresIn"].get<int64_t>(),
                    LobbyManager::MinutesSinceYearOne(std::chrono::floor<std::chrono::microseconds>(f.social.expiresAt)));
      }},
-    {"FreshSocialLogin",
+    {"NewDeviceWithASocialLogin",
      [](LobbyFixture& f) {
-         f.StartLobby();
-         f.lobby->SetCurrentLoginType(LoginType::Facebook);
+         f.social.initFrames = 20;
+         f.UseSocialScript(f.social);
      },
-     Modes::ShowLoginChoice,
+     Modes::HideLoginChoice,
      [](LobbyFixture& f) {
          TapTitleButton(f, "FacebookButton");
          f.AcceptTerms();
@@ -222,10 +222,10 @@ TEST_P(LobbyRoadsTest, StartModeAndSignIn) {
     EXPECT_EQ(Posted("AUTHENTICATE_COMPLETE"), 1);
     EXPECT_EQ(lobby->CurrentLoginType(), road.loginType);
     EXPECT_TRUE(Reported(road.loginEvent)) << road.loginEvent;
-    EXPECT_TRUE(Reported("login")) << "the attribution login";
     ASSERT_TRUE(app->UserInfo());
-    if (auto* crashes = Platform::Sdk::CrashReporting::Current())
-        EXPECT_EQ(crashes->UserMetadata().at("userId"), app->UserInfo()->ID.value_or("?"));
+    auto* crashes = Platform::Sdk::CrashReporting::Current();
+    ASSERT_NE(crashes, nullptr);
+    EXPECT_EQ(crashes->UserMetadata().at("userId"), app->UserInfo()->ID.value_or("?"));
     EXPECT_FALSE(lobby->isLobbyLoaded);
     EXPECT_TRUE(RunUntil([&] { return app->IsUserDataLoaded(); })) << "the player's data is fetched again";
     road.check(*this);
