@@ -127,8 +127,21 @@ void LobbyManager::OnLowMemory() {
 void LobbyManager::OnSceneStart() {
     if (Instance() != this) return;
     SetupScene();
-    if (app) app->FetchServerConfig([this] { OnFetchServerConfigSuccess(); },
-                                    [this](const std::string& message) { OnFetchServerConfigFail(message); });
+    if (app)
+        app->FetchServerConfig(WhileAlive(&LobbyManager::OnFetchServerConfigSuccess),
+                               WhileAlive(&LobbyManager::OnFetchServerConfigFail));
+}
+
+std::function<void()> LobbyManager::WhileAlive(void (LobbyManager::*step)()) {
+    return [self = Platform::Weak<LobbyManager>(this), step] {
+        if (auto* lobby = self.Get()) (lobby->*step)();
+    };
+}
+
+std::function<void(const std::string&)> LobbyManager::WhileAlive(void (LobbyManager::*step)(const std::string&)) {
+    return [self = Platform::Weak<LobbyManager>(this), step](const std::string& message) {
+        if (auto* lobby = self.Get()) (lobby->*step)(message);
+    };
 }
 
 void LobbyManager::SetupScene() {

@@ -9,6 +9,7 @@
 // routines are kept by handle and stopped when a reload starts or the controller goes.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -208,6 +209,10 @@ private:
     Platform::Routine ResolveInitialization(bool success);
     Platform::Routine AppleAuthAttempt(AppleInfo appleInfo);
     Platform::Routine FinalizeAuthProcess();
+
+    // A callback for a server answer, dropped when the controller has gone by then.
+    std::function<void()> WhileAlive(void (LobbyManager::*step)());
+    std::function<void(const std::string&)> WhileAlive(void (LobbyManager::*step)(const std::string&));
 
     // Opens TITLE in that mode and holds it.
     TitleDialog* OpenTitleDialog(TitleDialogLoginTypes mode, bool isReload);

@@ -48,8 +48,7 @@ int64_t LobbyManager::MinutesSinceYearOne(std::chrono::sys_time<std::chrono::mic
 void LobbyManager::OnGuestAuthAttempt(const Ostrel::Events::IEvent&) {
     SetTitleStatus("Authorizing player as guest");
     if (!app) return;
-    app->AuthenticateAsGuest([this] { OnGuestAuthSuccess(); },
-                             [this](const std::string& message) { OnGuestAuthFail(message); });
+    app->AuthenticateAsGuest(WhileAlive(&LobbyManager::OnGuestAuthSuccess), WhileAlive(&LobbyManager::OnGuestAuthFail));
 }
 
 void LobbyManager::OnGuestAuthSuccess() {
@@ -115,8 +114,8 @@ void LobbyManager::OnFBLoginFail(const Ostrel::Events::IEvent& event) {
 void LobbyManager::FBAuthAttempt(FacebookInfo fbInfo) {
     SetTitleStatus("Authenticating Facebook user");
     if (!app) return;
-    app->AuthenticateAsFBAccount(std::move(fbInfo), [this] { OnFBAuthSuccess(); },
-                                 [this](const std::string& message) { OnFBAuthFail(message); });
+    app->AuthenticateAsFBAccount(std::move(fbInfo), WhileAlive(&LobbyManager::OnFBAuthSuccess),
+                                 WhileAlive(&LobbyManager::OnFBAuthFail));
 }
 
 void LobbyManager::OnFBAuthSuccess() {
@@ -155,8 +154,8 @@ Platform::Routine LobbyManager::AppleAuthAttempt(AppleInfo appleInfo) {
     SetTitleStatus("Authenticating to Apple Services");
     while (!app || !app->CasinoConfig()) co_await Platform::Wait::NextFrame();
     if (IsForcedUpdateOpen()) co_return;
-    app->AuthenticateWithApple(std::move(appleInfo), [this] { OnAppleAuthSuccess(); },
-                               [this](const std::string& message) { OnAppleAuthFailure(message); });
+    app->AuthenticateWithApple(std::move(appleInfo), WhileAlive(&LobbyManager::OnAppleAuthSuccess),
+                               WhileAlive(&LobbyManager::OnAppleAuthFailure));
 }
 
 void LobbyManager::OnAppleAuthSuccess() {

@@ -96,6 +96,18 @@ TEST_F(LobbyCreationTest, DeepLinksGoToTheRegisteredRouterAndLowMemoryReleasesAs
     EXPECT_EQ(Platform::AssetMemory::UnloadRequests(), releases + 1);
 }
 
+TEST_F(LobbyCreationTest, AnAnswerAfterTheControllerWentIsDropped) {
+    StartLobby();
+    ASSERT_TRUE(WaitForDialog(DialogName::TOS_PP)) << "the automatic guest waits for the terms";
+    lobby->Object().Destroy();
+    lobby = nullptr;
+    Frames(1);
+    AcceptTerms();
+    ASSERT_TRUE(RunUntil([&] { return app->UserInfo().has_value(); }));
+    Frames(10);
+    EXPECT_EQ(Posted("AUTHENTICATE_COMPLETE"), 0);
+}
+
 TEST(LobbyExpiresInTest, MinutesCountFromTheFirstDayOfYearOne) {
     using namespace std::chrono;
     const sys_time<microseconds> yearOne{seconds(-62135596800)};
