@@ -50,7 +50,7 @@ bool LobbyManager::IsReturnToLobbyPossible() {
 // host, the bars and the lobby sounds.
 void LobbyManager::ReturnToLobby(bool) {}
 
-// Waits for the lobby load gate, which comes with its own issue; kept by handle so a newer
+// Waits for the lobby load gate, which is not built yet; kept by handle so a newer
 // sign-in or a reload ends the older wait.
 Platform::Routine LobbyManager::FinalizeAuthProcess() { co_return; }
 

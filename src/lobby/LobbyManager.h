@@ -30,7 +30,7 @@
 class KBDialog;
 class TitleDialog;
 class ErrorGenericDialogData;
-// The lobby bars, made with their own issue.
+// The lobby bars, not built yet.
 class TopBarManager;
 class BottomBarManager;
 
