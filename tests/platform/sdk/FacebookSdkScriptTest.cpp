@@ -3,6 +3,7 @@
 
 #include "platform/sdk/FacebookSdk.h"
 #include "platform/sdk/FacebookSdkScript.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -13,12 +14,13 @@ using Platform::Sdk::FacebookSdkScript;
 TEST(FacebookSdkScriptTest, JsonOverridesTheDefaults) {
     std::string error;
     auto script = FacebookSdkScript::FromJsonText(
-        R"({"initializes": false, "loggedInAtStart": true,
+        R"({"initializes": false, "initFrames": 12, "loggedInAtStart": true,
             "login": {"result": "failed", "error": "No network", "userId": "77", "expiresAt": 86400},
             "logoutPolls": null, "graphAddress": "http://127.0.0.1:9/graph", "other": 1})",
         error);
     ASSERT_TRUE(script) << error;
     EXPECT_FALSE(script->initializes);
+    EXPECT_EQ(script->initFrames, 12);
     EXPECT_TRUE(script->loggedInAtStart);
     EXPECT_EQ(script->login, FacebookLoginOutcome::Failed);
     EXPECT_EQ(script->loginError, "No network");
@@ -31,7 +33,8 @@ TEST(FacebookSdkScriptTest, JsonOverridesTheDefaults) {
 
 TEST(FacebookSdkScriptTest, BadSettingsAreRefusedWithAReason) {
     for (const char* text : {"[]", "{", R"({"initializes": "yes"})", R"({"login": {"result": "maybe"}})",
-                             R"({"login": {"expiresAt": -5}})", R"({"logoutPolls": -1})", R"({"login": 3})"}) {
+                             R"({"login": {"expiresAt": -5}})", R"({"logoutPolls": -1})", R"({"login": 3})",
+                             R"({"initFrames": -1})", R"({"initFrames": 1.5})"}) {
         SCOPED_TRACE(text);
         std::string error;
         EXPECT_FALSE(FacebookSdkScript::FromJsonText(text, error));
@@ -53,6 +56,55 @@ TEST(FacebookSdkScriptTest, LogOutShowsAfterTheScriptedPolls) {
     FacebookSdk::SetScript({});
     FacebookSdk::Reset();
     EXPECT_FALSE(FacebookSdk::IsLoggedIn());
+}
+
+class FacebookSdkInitTest : public TestSupport::EngineFixture {
+protected:
+    void TearDown() override {
+        FacebookSdk::SetScript({});
+        FacebookSdk::Reset();
+    }
+};
+
+TEST_F(FacebookSdkInitTest, AScriptedStartAnswersAfterItsFramesAndAResetDropsIt) {
+    FacebookSdkScript script;
+    script.initFrames = 3;
+    FacebookSdk::SetScript(script);
+    FacebookSdk::Reset();
+    int answers = 0;
+    FacebookSdk::Init([&] { ++answers; });
+    EXPECT_FALSE(FacebookSdk::IsInitialized());
+    Frames(2);
+    EXPECT_EQ(answers, 0);
+    ASSERT_TRUE(FramesUntil([&] { return answers == 1; }, 5));
+    EXPECT_TRUE(FacebookSdk::IsInitialized());
+    EXPECT_FALSE(FacebookSdk::CurrentAccessToken()) << "nobody logged in";
+
+    FacebookSdk::Reset();
+    FacebookSdk::Init([&] { ++answers; });
+    FacebookSdk::Reset();
+    Frames(10);
+    EXPECT_EQ(answers, 1) << "an answer of before the reset is dropped";
+    EXPECT_FALSE(FacebookSdk::IsInitialized());
+}
+
+TEST(FacebookSdkTokenTest, TheTokenIsTheLoggedInUsersAndReadingItIsNoLogOutPoll) {
+    FacebookSdkScript script;
+    script.loggedInAtStart = true;
+    script.logoutPolls = 1;
+    FacebookSdk::SetScript(script);
+    FacebookSdk::Reset();
+    auto token = FacebookSdk::CurrentAccessToken();
+    ASSERT_TRUE(token);
+    EXPECT_EQ(token->UserId, script.userId);
+    EXPECT_EQ(token->ExpirationTime, script.expiresAt);
+    FacebookSdk::LogOut();
+    EXPECT_TRUE(FacebookSdk::CurrentAccessToken());
+    EXPECT_TRUE(FacebookSdk::IsLoggedIn()) << "the one poll still shows the user";
+    EXPECT_FALSE(FacebookSdk::IsLoggedIn());
+    EXPECT_FALSE(FacebookSdk::CurrentAccessToken());
+    FacebookSdk::SetScript({});
+    FacebookSdk::Reset();
 }
 
 } // namespace

@@ -1,0 +1,134 @@
+// The five reloads back to the title dialog, each after a guest has signed in on a new device,
+// and a reload that meets the controller's stepwise routines still waiting.
+#include "LobbyFixture.h"
+
+#include "events/app/ReloadLobbyAsAppleUserEvent.h"
+#include "events/app/ReloadLobbyAsGuestUserEvent.h"
+#include "events/app/ReloadLobbyAsNewUserEvent.h"
+#include "events/server/ReloadLobbyAfterDisconnectEvent.h"
+#include "events/ui/AppleConnectAttemptEvent.h"
+#include "events/ui/ReloadLobbyAsFBUserEvent.h"
+#include "server/socket/SocketIoManager.h"
+
+namespace LobbyTests {
+namespace {
+
+using namespace Morrowgate::KestroCasino;
+using Ostrel::Events::EventDispatcher;
+
+struct ReloadCase {
+    const char* name;
+    std::function<void()> post;
+    Modes mode;
+    bool closesDialogs;
+    bool forgetsThePlayer; // profile reset and socket closed without an event
+    bool goesHome;         // NAVIGATION_HOME and MARKETING_EVENTS_ALLOWED false
+};
+
+const ReloadCase kReloads[] = {
+    {"AsNewUserSigningInAgain", [] { EventDispatcher::TriggerEvent(ReloadLobbyAsNewUserEvent(true)); },
+     Modes::AutoLoginAsGuest, true, true, true},
+    {"AsNewUserChoosing", [] { EventDispatcher::TriggerEvent(ReloadLobbyAsNewUserEvent(false)); },
+     Modes::ShowLoginChoice, true, true, true},
+    {"AfterDisconnect", [] { EventDispatcher::TriggerEvent(ReloadLobbyAfterDisconnectEvent()); },
+     Modes::ShowLoginChoice, true, false, false},
+    {"AsSocialUser", [] { EventDispatcher::TriggerEvent(ReloadLobbyAsFBUserEvent()); }, Modes::AutoLoginAsFBUser,
+     true, false, false},
+    {"AsAppleUser", [] { EventDispatcher::TriggerEvent(ReloadLobbyAsAppleUserEvent()); }, Modes::AutoLoginAsAppleUser,
+     true, false, false},
+    {"AsGuest", [] { EventDispatcher::TriggerEvent(ReloadLobbyAsGuestUserEvent()); }, Modes::AutoLoginAsGuest, false,
+     false, false},
+};
+
+class LobbyReloadsTest : public LobbyFixture, public ::testing::WithParamInterface<ReloadCase> {
+public:
+    using SocketState = SocketIoManager::SocketConnectionState;
+    SocketState Socket() const { return app->SocketIo()->SocketState(); }
+};
+
+TEST_P(LobbyReloadsTest, RunsItsSteps) {
+    const ReloadCase& reload = GetParam();
+    StartLobby();
+    AcceptTerms();
+    ASSERT_TRUE(RunUntil([&] { return Posted("AUTHENTICATE_COMPLETE") == 1 && Socket() == SocketState::CONNECTED; }));
+    // As the lobby load would have: the title is gone; another dialog is up.
+    popups->CloseActiveDialogsByName(DialogName::TITLE, true);
+    ASSERT_TRUE(RunUntil([&] { return !Title() && !lobby->IsTitleDialogShowing(); }));
+    EXPECT_FALSE(lobby->IsReturnToLobbyPossible()) << "no title held, no game page";
+    ASSERT_NE(popups->CreatePopup(DialogName::ERROR_GENERIC, {.data = std::make_shared<ErrorGenericDialogData>()}), nullptr);
+    events.clear();
+
+    reload.post();
+    auto* title = Title();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(lobby->titleDialog.Get(), title);
+    EXPECT_EQ(title->StartMode(), reload.mode);
+    EXPECT_EQ(Dialog(DialogName::ERROR_GENERIC) == nullptr, reload.closesDialogs);
+    EXPECT_EQ(!app->UserInfo(), reload.forgetsThePlayer);
+    EXPECT_EQ(Posted("NAVIGATION_HOME"), reload.goesHome ? 1 : 0);
+    EXPECT_EQ(Posted("MARKETING_EVENTS_ALLOWED false"), reload.goesHome ? 1 : 0);
+    EXPECT_EQ(lobby->CurrentLoginType(), LoginType::Guest) << "a reload keeps the login kind";
+    if (reload.forgetsThePlayer) {
+        EXPECT_TRUE(RunUntil([&] { return Socket() != SocketState::CONNECTED; }));
+    } else {
+        Frames(20);
+        EXPECT_EQ(Socket(), SocketState::CONNECTED);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reloads, LobbyReloadsTest, ::testing::ValuesIn(kReloads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using LobbyReloadRoutinesTest = LobbyFixture;
+
+TEST_F(LobbyReloadRoutinesTest, AReloadEndsTheAppleAttemptWaitingForTheConfiguration) {
+    social.initFrames = 100000; // the title stays as it opened
+    UseSocialScript(social);
+    auto [code, reply] = admin->Call("POST", "/delay", R"({"ms": 400})");
+    ASSERT_LT(code, 300) << reply;
+    StartLobby();
+    Frames(1);
+    Platform::Sdk::AppleSignInAnswer answer;
+    answer.userInfo = {"001234.apple", "", "Apple Player", "apple-id-token", "", 1};
+    EventDispatcher::TriggerEvent(AppleConnectAttemptEvent(answer));
+    EXPECT_EQ(Status(), "Authenticating to Apple Services");
+    ASSERT_EQ(app->CasinoConfig(), nullptr);
+    EXPECT_TRUE(lobby->IsAppleAuthRunning());
+
+    EventDispatcher::TriggerEvent(ReloadLobbyAfterDisconnectEvent());
+    EXPECT_FALSE(lobby->IsAppleAuthRunning());
+    admin->Call("POST", "/delay", R"({"ms": 0})");
+    ASSERT_TRUE(RunUntil([&] { return app->CasinoConfig() != nullptr; }));
+    Frames(30);
+    EXPECT_TRUE(Requests("/auth/v4").empty()) << "the stopped attempt sends nothing";
+    ASSERT_NE(Title(), nullptr);
+    EXPECT_EQ(Title()->StartMode(), Modes::ShowLoginChoice);
+
+    // A new attempt after the reload goes through.
+    EventDispatcher::TriggerEvent(AppleConnectAttemptEvent(answer));
+    ASSERT_TRUE(RunUntil([&] { return !Requests("/auth/v4").empty(); }));
+    EXPECT_EQ(Requests("/auth/v4").size(), 1u);
+}
+
+TEST_F(LobbyReloadRoutinesTest, AReloadEndsTheSocialSdkResolutionWaitingForTheConfiguration) {
+    social.initFrames = 2;
+    social.loggedInAtStart = true;
+    UseSocialScript(social);
+    auto [code, reply] = admin->Call("POST", "/delay", R"({"ms": 400})");
+    ASSERT_LT(code, 300) << reply;
+    StartLobby();
+    ASSERT_TRUE(RunUntil([&] { return lobby->IsResolvingInitialization(); }, 30));
+    ASSERT_EQ(app->CasinoConfig(), nullptr);
+
+    EventDispatcher::TriggerEvent(ReloadLobbyAsNewUserEvent(false));
+    EXPECT_FALSE(lobby->IsResolvingInitialization());
+    events.clear();
+    admin->Call("POST", "/delay", R"({"ms": 0})");
+    ASSERT_TRUE(RunUntil([&] { return app->CasinoConfig() != nullptr; }));
+    Frames(30);
+    EXPECT_EQ(Posted("FB_CONNECT_ATTEMPT"), 0) << "no automatic social sign-in from the stopped routine";
+    EXPECT_TRUE(ButtonsShown()) << "the login choice of the reload";
+}
+
+} // namespace
+} // namespace LobbyTests
