@@ -2,6 +2,7 @@
 // Script commands that open and close dialogs by name, for the demo and manual checks:
 //   popup open ERROR_GENERIC     opens it (system dialogs with their default data), waits until open
 //   popup close ERROR_GENERIC    closes it, waits until it is gone
+//   popup await TOS_PP           waits until the client has opened one of that name
 namespace Kestro {
 
 void RegisterDialogScriptCommands();

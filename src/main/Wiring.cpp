@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/AppBuildSettings.h"
+#include "app/BalanceManager.h"
 #include "audio/AudioManager.h"
 #include "framework/core/BootScene.h"
 #include "framework/core/OstrelManager.h"
@@ -15,6 +16,7 @@
 #include "main/DemoConnection.h"
 #include "main/DemoSocket.h"
 #include "main/DialogCommands.h"
+#include "main/LobbyCommands.h"
 #include "main/PlatformCommands.h"
 #include "main/SdkCommands.h"
 #include "main/SocialCommands.h"
@@ -46,6 +48,7 @@ void RegisterScriptCommands() {
     RegisterAdScriptCommands();
     RegisterCatalogueScriptCommands();
     RegisterSocialScriptCommands();
+    RegisterLobbyScriptCommands();
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {
@@ -100,6 +103,8 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
     engine.RegisterScene(1, "Lobby", [] {
         // Made with the lobby so its channels exist before the first sound is asked for.
         Platform::GameObject::Create("AudioManager")->AddComponent<Morrowgate::KestroCasino::AudioManager>();
+        // The displayed balance follows every balance change from the first one on.
+        (void)Morrowgate::KestroCasino::BalanceManager::Instance();
         auto entries = ConnectionTemplates::Entries();
         for (auto& entry : TitleTemplates::Entries()) entries.push_back(entry);
         for (auto& entry : SettingsTemplates::Entries()) entries.push_back(entry);

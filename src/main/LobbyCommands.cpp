@@ -1,0 +1,117 @@
+#include "main/LobbyCommands.h"
+
+#include <sys/resource.h>
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "events/app/AuthenticateCompleteEvent.h"
+#include "framework/events/EventDispatcher.h"
+#include "main/ScriptDriver.h"
+#include "ui/dialogs/PopupManager.h"
+#include "ui/dialogs/TitleDialog.h"
+
+namespace Kestro {
+namespace {
+
+using Morrowgate::KestroCasino::BrindelEventType;
+using Morrowgate::KestroCasino::DialogName;
+using Morrowgate::KestroCasino::PopupManager;
+using Output = ScriptDriver::Output;
+using Step = ScriptDriver::Step;
+
+// Sign-ins completed since the commands were registered: an automatic sign-in may finish before
+// the script gets to wait for it.
+int& SignInsCompleted() {
+    static int count = 0;
+    return count;
+}
+
+void CountSignIn(const Ostrel::Events::IEvent&) { ++SignInsCompleted(); }
+
+TitleDialog* OpenTitle() {
+    auto* popups = PopupManager::Instance();
+    if (!popups) return nullptr;
+    auto* dialog = dynamic_cast<TitleDialog*>(popups->GetActiveDialog(DialogName::TITLE));
+    return dialog && dialog->IsOpenComplete() ? dialog : nullptr;
+}
+
+Step Await(const std::string& what, double seconds, const Output& output) {
+    Step step;
+    step.timeoutSeconds = seconds;
+    step.onTimeout = "  lobby: no " + what + " within " + std::to_string(static_cast<int>(seconds)) + " s";
+    if (what == "title") {
+        step.doneWhen = [] { return OpenTitle() != nullptr; };
+    } else if (what == "buttons") {
+        step.doneWhen = [] {
+            auto* title = OpenTitle();
+            return title && title->actionButtonsVisible;
+        };
+    } else if (what == "signed-in") {
+        step.doneWhen = [] { return SignInsCompleted() > 0; };
+    } else {
+        output("  usage: lobby await title|buttons|signed-in [SECONDS]");
+        return {};
+    }
+    return step;
+}
+
+Step Lobby(const std::string& args, const Output& output) {
+    std::istringstream in(args);
+    std::string verb, what, limit;
+    in >> verb >> what >> limit;
+    double seconds = 20;
+    if (!limit.empty()) {
+        auto [end, error] = std::from_chars(limit.data(), limit.data() + limit.size(), seconds);
+        if (error != std::errc() || end != limit.data() + limit.size() || seconds <= 0) {
+            output("  lobby: not a time limit: " + limit);
+            return {};
+        }
+    }
+    if (verb == "await") return Await(what, seconds, output);
+    output("  usage: lobby await title|buttons|signed-in [SECONDS]");
+    return {};
+}
+
+// The resident set from the kernel's status file; -1 when it cannot be read.
+long ResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) != 0) continue;
+        std::istringstream fields(line.substr(6));
+        long kb = -1;
+        fields >> kb;
+        return kb;
+    }
+    return -1;
+}
+
+Step Process(const std::string& args, const Output& output) {
+    if (!args.empty()) {
+        output("  usage: process");
+        return {};
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    std::ostringstream line;
+    line.setf(std::ios::fixed);
+    line.precision(1);
+    line << "  process: cpu_ms " << ms(usage.ru_utime) + ms(usage.ru_stime) << " rss_kb " << ResidentKilobytes();
+    output(line.str());
+    return {};
+}
+
+} // namespace
+
+void RegisterLobbyScriptCommands() {
+    Ostrel::Events::EventDispatcher::AddListener(ToString(BrindelEventType::AUTHENTICATE_COMPLETE),
+                                                 Ostrel::Events::Callback(&CountSignIn));
+    ScriptDriver::RegisterExtension("lobby", Lobby);
+    ScriptDriver::RegisterExtension("process", Process);
+}
+
+} // namespace Kestro
