@@ -7,6 +7,7 @@
 // also once the simulator's whole catalogue is loaded (catalogue_rss_kb).
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "framework/events/EventDispatcher.h"
 #include "main/ScriptDriver.h"
 #include "ui/dialogs/PopupManager.h"
+#include "ui/dialogs/KBDialog.h"
 #include "ui/dialogs/TitleDialog.h"
 
 namespace Kestro {
@@ -52,10 +54,51 @@ Step Await(const std::string& what, double seconds, const Output& output) {
     } else if (what == "signed-in") {
         step.doneWhen = [] { return SignInsCompleted() > 0; };
     } else {
-        output("  usage: lobby await title|buttons|signed-in [SECONDS]");
+        output("  usage: lobby await title|buttons|signed-in [SECONDS] | lobby watch");
         return {};
     }
     return step;
+}
+
+// Prints the start's events as they are posted, for as long as the program runs.
+class StartWatch {
+public:
+    explicit StartWatch(Output output) : output_(std::move(output)) {
+        for (auto key : kKeys) Ostrel::Events::EventDispatcher::AddListener(ToString(key), {this, &StartWatch::Heard});
+    }
+    ~StartWatch() {
+        for (auto key : kKeys) Ostrel::Events::EventDispatcher::RemoveListener(ToString(key), {this, &StartWatch::Heard});
+    }
+
+private:
+    static constexpr BrindelEventType kKeys[] = {
+        BrindelEventType::SERVER_CONFIG_LOADED,   BrindelEventType::FB_INIT_COMPLETE_ATTEMPT,
+        BrindelEventType::GUEST_AUTH_ATTEMPT,     BrindelEventType::FB_CONNECT_ATTEMPT,
+        BrindelEventType::APPLE_AUTH_ATTEMPT,     BrindelEventType::FB_LOGIN_SUCCESS,
+        BrindelEventType::FB_LOGIN_FAIL,          BrindelEventType::AUTHHASH_SET,
+        BrindelEventType::USER_CHANGED,           BrindelEventType::SOCKET_CONNECTED,
+        BrindelEventType::AUTHENTICATE_COMPLETE,  BrindelEventType::POPUP_OPEN_COMPLETE,
+        BrindelEventType::POPUP_CLOSE_COMPLETE,   BrindelEventType::RELOAD_LOBBY_AS_NEW_USER,
+        BrindelEventType::RELOAD_LOBBY_AS_GUEST,  BrindelEventType::RELOAD_LOBBY_AS_FB_USER,
+        BrindelEventType::RELOAD_LOBBY_AS_APPLE_USER, BrindelEventType::RELOAD_LOBBY_AFTER_DISCONNECT,
+        BrindelEventType::MARKETING_EVENTS_ALLOWED, BrindelEventType::GDM_GAMES_SET,
+    };
+
+    void Heard(const Ostrel::Events::IEvent& event) {
+        std::string line = "  event " + event.GetEventType();
+        const KBDialog* dialog = nullptr;
+        if (auto* open = dynamic_cast<const PopupManager::PopupOpenCompleteEvent*>(&event)) dialog = open->dialog;
+        if (auto* closed = dynamic_cast<const PopupManager::PopupCloseCompleteEvent*>(&event)) dialog = closed->dialog;
+        if (dialog) line += " " + std::string(ToString(dialog->GetDialogName()));
+        output_(line);
+    }
+
+    Output output_;
+};
+
+std::unique_ptr<StartWatch>& Watch() {
+    static std::unique_ptr<StartWatch> watch;
+    return watch;
 }
 
 Step Lobby(const std::string& args, const Output& output) {
@@ -71,7 +114,11 @@ Step Lobby(const std::string& args, const Output& output) {
         }
     }
     if (verb == "await") return Await(what, seconds, output);
-    output("  usage: lobby await title|buttons|signed-in [SECONDS]");
+    if (verb == "watch" && what.empty()) {
+        if (!Watch()) Watch() = std::make_unique<StartWatch>(output);
+        return {};
+    }
+    output("  usage: lobby await title|buttons|signed-in [SECONDS] | lobby watch");
     return {};
 }
 

@@ -5,6 +5,8 @@
 //   lobby await buttons [S]    waits until the title dialog shows its login buttons
 //   lobby await signed-in [S]  waits until a sign-in has completed since the program started
 //                              (S: time limit in seconds, default 20)
+//   lobby watch                prints the start's events (configuration, sign-in attempts, session,
+//                              socket, dialogs opened and closed, reloads) as they are posted
 //   process                    prints the process's processor time and resident memory
 namespace Kestro {
 
