@@ -1,19 +1,239 @@
 #pragma once
-// The lobby controller as the live connection sees it: whether a game is open and the way back
-// to the lobby. The controller itself is built with its own issue. Main thread only.
+// The lobby scene's controller: it makes the application object, asks it for the server
+// configuration, opens the title dialog in its start mode, turns the title dialog's sign-in
+// attempts into sign-ins of the application object and starts the lobby load after one has
+// succeeded; it also answers the reloads that send the player back to the title dialog. One
+// controller lives for the whole process; a second one removes its own scene object.
+//
+// Main thread only: hooks, event handlers, server callbacks and the stepwise routines. The
+// routines are kept by handle and stopped when a reload starts or the controller goes.
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/events/IEvent.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Weak.h"
+#include "platform/ui/Sprite.h"
+#include "server/api/ThemesAPI.h"
+#include "server/api/UserRecords.h"
 #include "server/connection/SupervisorLinks.h"
+#include "ui/dialogs/TitleDialogLoginTypes.h"
 #include "ui/settings/LobbyLoginType.h"
 
-class LobbyManager : public Platform::Component, public Morrowgate::KestroCasino::LobbyLink {
+class KBDialog;
+class TitleDialog;
+class ErrorGenericDialogData;
+// The lobby bars, made with their own issue.
+class TopBarManager;
+class BottomBarManager;
+
+namespace Platform {
+class GameObject;
+}
+namespace Platform::UI {
+class CanvasScaler;
+class Image;
+} // namespace Platform::UI
+namespace Morrowgate::KestroCasino {
+class App;
+class WebGameHost;
+} // namespace Morrowgate::KestroCasino
+
+class LobbyManager : public Platform::Component,
+                     public Morrowgate::KestroCasino::LobbyLink,
+                     public Morrowgate::KestroCasino::LobbyLoginTypeLink {
 public:
     // How the player signed in; one vocabulary with the settings dialog's.
     using LoginType = Morrowgate::KestroCasino::LoginType;
+    using FacebookInfo = Ostrel::GameHub::GameService::UserAPI::AuthRequest::FacebookInfo;
+    using AppleInfo = Ostrel::GameHub::GameService::UserAPI::AuthRequest::AppleInfo;
+    using ThemesResponse = Ostrel::GameHub::GameService::ThemesAPI::ThemesResponse;
+    using LocalTime = std::chrono::system_clock::time_point;
 
-    static LobbyManager* Instance() { return dynamic_cast<LobbyManager*>(LobbyLink::Current()); }
+    struct HolidayLights {
+        Platform::GameObject* lightsObject = nullptr;
+        std::vector<Platform::UI::Image*> lightsList;
+    };
 
-    // True while a game page exists or the title dialog is held.
-    bool IsReturnToLobbyPossible() override = 0;
-    // Leaves an open game for the lobby.
-    void ReturnToLobby(bool triggerIAMs) override = 0;
+    static constexpr const char* CONFIG_FAIL_BODY =
+        "An error occurred while reading configuration files. \n Please close the app and try again.\n";
+    static constexpr const char* GUEST_AUTH_FAIL_BODY =
+        "An error occurred while authenticating a guest login.\n Please check your connection and try again.";
+    static constexpr const char* FB_LOGIN_FAIL_BODY =
+        "An error occurred during Facebook Login.\nPlease check your connection and try again.";
+    static constexpr const char* FB_AUTH_FAIL_BODY = "An error occurred while authenticating Facebook user.\n[";
+    static constexpr const char* APPLE_AUTH_FAIL_BODY = "An error occurred while authenticating with Apple.\n[";
+    // The stored-settings key of a kept Apple sign-in.
+    static constexpr const char* SIWA_ID_KEY = "SIWA_ID";
+
+    // The one controller, or null before the lobby scene exists.
+    static LobbyManager* Instance() { return instance_.Get(); }
+
+    // Scene references, set with the scene.
+    TopBarManager* topBarManager = nullptr;
+    BottomBarManager* bottomBarManager = nullptr;
+    // Null: the registered web game host.
+    Morrowgate::KestroCasino::WebGameHost* webviewHelper = nullptr;
+    Platform::UI::CanvasScaler* popupCanvas = nullptr;
+    HolidayLights holidayLights;
+
+    Morrowgate::KestroCasino::App* app = nullptr;
+    // The title dialog held from scene start or the latest reload until the lobby has loaded.
+    Platform::Weak<TitleDialog> titleDialog;
+    // The dialog of a configuration failure; its closing quits.
+    Platform::Weak<KBDialog> fatalErrorDialog;
+
+    LoginType CurrentLoginType() const override { return currentLoginType_; }
+    void SetCurrentLoginType(LoginType type) { currentLoginType_ = type; }
+
+    // The lobby load's state, kept for the load gate.
+    bool isLobbyLoaded = false;
+    LocalTime lobbyLoadStartTimestamp = LocalTime::min();
+    float appLoadTimeInSec = 0;
+    bool areInitialIconsLoaded = false;
+    bool areMainLobbyIconsLoaded = false;
+    bool areRemainingIconsLoaded = false;
+    bool areFTUEAssetsLoaded = false;
+
+    // Lobby sounds and themes.
+    Platform::RoutineHandle lobbyMusicRoutine;
+    Platform::RoutineHandle jackpotRoutine;
+    bool wasSoundMutedPriorToRVA = false;
+    std::optional<ThemesResponse> themesResponse;
+
+    // Avatar address to image; empty until a lobby load builds it.
+    std::map<std::string, Platform::UI::SpritePtr> avatarSprites;
+
+    // Opens TITLE in the start mode of the stored sign-in and the social SDK's state.
+    TitleDialog* ShowInitialTitleDialog();
+    TitleDialogLoginTypes InitialTitleMode() const;
+    void RestartAfterGameDisconnect();
+    void SetupScene();
+
+    // Sign-in callbacks.
+    void OnGuestAuthSuccess();
+    void OnGuestAuthFail(const std::string& message);
+    void OnFBAuthSuccess();
+    void OnFBAuthFail(const std::string& message);
+    void OnAppleAuthSuccess();
+    void OnAppleAuthFailure(const std::string& message);
+    void OnFetchServerConfigSuccess();
+    void OnFetchServerConfigFail(const std::string& message);
+    void AuthCompleted();
+
+    void ShowLoginFailDialog(const std::string& body);
+    void ShowFBAuthFailDialog(const std::string& message);
+    void ShowAppleAuthFailDialog(const std::string& message);
+    // Appends "Please refresh browser" when the body speaks of the internet, else "Please try again".
+    void DisplayErrorDialog(ErrorGenericDialogData data);
+
+    void FBLoginAttempt();
+    void FBAuthAttempt(FacebookInfo fbInfo);
+
+    // The link of the connection supervisor and the dialogs.
+    bool IsReturnToLobbyPossible() override;
+    void ReturnToLobby(bool triggerIAMs) override;
+    bool IsTitleDialogShowing() const { return titleDialog.Get() != nullptr; }
+
+    void SetupPopupCanvasScale();
+    void StopLobbySounds();
+    void ClearUnusedAssets();
+
+    // The social token's expiry as whole minutes since 0001-01-01 00:00 (what the game hub
+    // expects on the already-logged-in road).
+    static int64_t MinutesSinceYearOne(std::chrono::sys_time<std::chrono::microseconds> expiry);
+
+    bool IsAppleAuthRunning() const { return appleAuthRoutine_.IsRunning(); }
+    bool IsResolvingInitialization() const { return resolveInitRoutine_.IsRunning(); }
+    bool IsFinalizingAuth() const { return finalizeAuthRoutine_.IsRunning(); }
+
+    // The listeners of the controller's life, in registration order.
+    using Handler = void (LobbyManager::*)(const Ostrel::Events::IEvent&);
+    struct ListenerRow {
+        std::string_view key;
+        Handler handler;
+    };
+    static const std::vector<ListenerRow>& ListenerTable();
+
+protected:
+    void OnCreated() override;
+    void OnSceneStart() override;
+    void OnDestroyed() override;
+    void OnLowMemory() override;
+    void OnDeepLinkActivated(const std::string& url) override;
+
+private:
+    void AddAllListeners();
+    void RemoveAllListeners();
+
+    // Handlers of the listener table, in its order.
+    void OnGuestAuthAttempt(const Ostrel::Events::IEvent& event);
+    void OnFBConnectAttempt(const Ostrel::Events::IEvent& event);
+    void OnAppleConnectAttempt(const Ostrel::Events::IEvent& event);
+    void OnReloadLobbyAsGuest(const Ostrel::Events::IEvent& event);
+    void OnReloadLobbyAsFacebookUser(const Ostrel::Events::IEvent& event);
+    void OnReloadLobbyAsAppleUser(const Ostrel::Events::IEvent& event);
+    void OnReloadLobbyAsNewUser(const Ostrel::Events::IEvent& event);
+    void OnReloadLobbyAfterDisconnect(const Ostrel::Events::IEvent& event);
+    void OnUserProfileUpdated(const Ostrel::Events::IEvent& event);
+    void OnFBLoginSuccess(const Ostrel::Events::IEvent& event);
+    void OnFBLoginFail(const Ostrel::Events::IEvent& event);
+    void OnHomeButtonClicked(const Ostrel::Events::IEvent& event);
+    void OnBackButtonClicked(const Ostrel::Events::IEvent& event);
+    void OnReturnToLobby(const Ostrel::Events::IEvent& event);
+    void OnGameLoad(const Ostrel::Events::IEvent& event);
+    void OnTriggerOpenStore(const Ostrel::Events::IEvent& event);
+    void OnGameLoaded(const Ostrel::Events::IEvent& event);
+    void OnDailySpinComplete(const Ostrel::Events::IEvent& event);
+    void OnPopupOpen(const Ostrel::Events::IEvent& event);
+    void OnPopupCloseComplete(const Ostrel::Events::IEvent& event);
+    void OnRVAShow(const Ostrel::Events::IEvent& event);
+    void OnRVASuccess(const Ostrel::Events::IEvent& event);
+    void OnRVAFail(const Ostrel::Events::IEvent& event);
+    void OnRVAClosed(const Ostrel::Events::IEvent& event);
+    void OnLevelUpEvent(const Ostrel::Events::IEvent& event);
+    void OnChallengeProcessed(const Ostrel::Events::IEvent& event);
+    void OnInitialIconsLoaded(const Ostrel::Events::IEvent& event);
+    void OnRemainingMachineIconsLoaded(const Ostrel::Events::IEvent& event);
+    void OnFTUEAssetsLoaded(const Ostrel::Events::IEvent& event);
+    void OnMainLobbyMachineIconsToggled(const Ostrel::Events::IEvent& event);
+    void OnFBInitComplete(const Ostrel::Events::IEvent& event);
+
+    Platform::Routine ResolveInitialization(bool success);
+    Platform::Routine AppleAuthAttempt(AppleInfo appleInfo);
+    Platform::Routine FinalizeAuthProcess();
+
+    // Opens TITLE in that mode and holds it.
+    TitleDialog* OpenTitleDialog(TitleDialogLoginTypes mode, bool isReload);
+    void SetTitleStatus(const std::string& text);
+    void ShowTitleButtons();
+    void OpenErrorDialog(const ErrorGenericDialogData& data);
+    bool IsForcedUpdateOpen() const;
+    // The failure text without the secrets of the sign-in that failed.
+    std::string WithoutSecrets(const std::string& message) const;
+
+    // Steps of the reloads.
+    void StopRoutines();
+    void CloseAllDialogs();
+    void ResetLoyalty();
+    void RetryAssetBundleDownload();
+    void StartTutorialBundleDownload(const std::string& version);
+    void RequestLobbyTheme();
+    void UnhideBottomBar();
+    void SendDeepLinkToRouter(const std::string& address);
+
+    static inline Platform::Weak<LobbyManager> instance_;
+
+    LoginType currentLoginType_ = LoginType::Guest;
+    Platform::RoutineHandle appleAuthRoutine_;
+    Platform::RoutineHandle resolveInitRoutine_;
+    Platform::RoutineHandle finalizeAuthRoutine_;
+    bool listening_ = false;
+    bool listeningForFBInit_ = false;
 };

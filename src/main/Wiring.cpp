@@ -8,6 +8,7 @@
 #include "audio/AudioManager.h"
 #include "framework/core/BootScene.h"
 #include "framework/core/OstrelManager.h"
+#include "lobby/LobbyManager.h"
 #include "main/AppCommands.h"
 #include "main/AppProviders.h"
 #include "main/AdCommands.h"
@@ -111,8 +112,8 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         PopupSceneSetup::Build({.extraEntries = entries});
         ConnectionTemplates::BuildOverlay();
         SettingsTemplates::BuildWidget();
-        // The lobby controller makes the application object when it is created.
-        Morrowgate::KestroCasino::App::Initialize();
+        // The controller makes the application object and opens the title dialog.
+        Platform::GameObject::Create("LobbyManager")->AddComponent<LobbyManager>();
     });
     engine.LoadScene(0);
     return true;

@@ -71,8 +71,8 @@ protected:
         root->Initialize(config);
         UseHttpClient(std::make_shared<Platform::Net::CurlHttpClient>());
         SystemDialogTemplates::Register(engine);
-        popups = PopupSceneSetup::Build({.withLoadingScreen = false});
-        StartApp();
+        popups = PopupSceneSetup::Build({.extraEntries = extraPopupEntries, .withLoadingScreen = false});
+        if (startAppAtSetUp) StartApp();
     }
 
     void TearDown() override {
@@ -184,6 +184,10 @@ protected:
             if (line.find(secret) != std::string::npos) return true;
         return false;
     }
+
+    // Set before SetUp: dialogs of other areas, and whether the application object is made here.
+    std::vector<Morrowgate::KestroCasino::PopupListEditor> extraPopupEntries;
+    bool startAppAtSetUp = true;
 
     TestSupport::TempFolder folder;
     std::filesystem::path settingsFile;

@@ -4,6 +4,7 @@
 // and every handled-error report, so tests and the script driver can read them back.
 // Main thread only.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
     void Initialize(const CrashReportingSettings& settings);
     void EnableUnhandledErrorReporting(AttachmentsCallback attachments = nullptr);
     void ReportHandledError(std::string message);
+    // A value attached to every later report ("userId").
+    void SetUserMetadata(const std::string& key, const std::string& value) { userMetadata_[key] = value; }
 
     bool Initialized() const { return initialized_; }
     int InitializeCount() const { return initializeCount_; }
@@ -36,11 +39,13 @@ public:
     bool UnhandledErrorReportingEnabled() const { return unhandledReporting_; }
     bool HasAttachmentsCallback() const { return static_cast<bool>(attachments_); }
     const std::vector<std::string>& HandledErrors() const { return handledErrors_; }
+    const std::map<std::string, std::string>& UserMetadata() const { return userMetadata_; }
 
 private:
     CrashReportingSettings settings_;
     AttachmentsCallback attachments_;
     std::vector<std::string> handledErrors_;
+    std::map<std::string, std::string> userMetadata_;
     bool initialized_ = false;
     int initializeCount_ = 0;
     bool unhandledReporting_ = false;

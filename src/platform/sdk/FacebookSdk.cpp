@@ -77,9 +77,23 @@ SdkRecorder& FacebookSdk::Recorder() {
 
 bool FacebookSdk::IsInitialized() { return TheState().initialized; }
 
+static Routine FinishInitLater(int frames, long generation, FacebookSdk::InitDelegate onInitComplete) {
+    for (int i = 0; i < frames; ++i) co_await Wait::NextFrame();
+    auto& s = TheState();
+    if (generation != s.generation) co_return;
+    s.initialized = s.script.initializes;
+    if (onInitComplete) onInitComplete();
+}
+
 void FacebookSdk::Init(InitDelegate onInitComplete) {
     auto& s = TheState();
     Recorder().Record("init");
+    if (s.script.initFrames > 0) {
+        if (Engine* engine = Engine::Current()) {
+            engine->RunRoutine(FinishInitLater(s.script.initFrames, s.generation, std::move(onInitComplete)));
+            return;
+        }
+    }
     s.initialized = s.script.initializes;
     if (onInitComplete) onInitComplete();
 }
@@ -98,6 +112,12 @@ bool FacebookSdk::IsLoggedIn() {
         }
     }
     return s.loggedIn;
+}
+
+std::optional<FacebookAccessToken> FacebookSdk::CurrentAccessToken() {
+    // Read without polling, so asking for the token does not count as a log-out poll.
+    if (!TheState().loggedIn) return std::nullopt;
+    return TheState().token;
 }
 
 void FacebookSdk::LogInWithReadPermissions(const std::vector<std::string>& permissions, LoginCallback callback) {

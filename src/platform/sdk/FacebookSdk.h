@@ -10,6 +10,7 @@
 // answers arrive on the main thread, from the frame loop.
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ public:
     static void Init(InitDelegate onInitComplete);
     static void ActivateApp();
     static bool IsLoggedIn();
+    // The logged-in user's token; nullopt while nobody is logged in.
+    static std::optional<FacebookAccessToken> CurrentAccessToken();
     static void LogInWithReadPermissions(const std::vector<std::string>& permissions, LoginCallback callback);
     // path: "/me/?fields=email"; appended to the graph address.
     static void API(const std::string& path, GraphCallback callback);

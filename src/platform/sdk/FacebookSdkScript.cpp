@@ -79,6 +79,11 @@ std::optional<FacebookSdkScript> FacebookSdkScript::FromJsonText(std::string_vie
     FacebookSdkScript script;
     try {
         ReadBool(root, "initializes", script.initializes);
+        if (auto it = root.find("initFrames"); it != root.end()) {
+            if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 100000)
+                throw BadMember("initFrames must be a count of frames");
+            script.initFrames = static_cast<int>(it->get<long long>());
+        }
         ReadBool(root, "loggedInAtStart", script.loggedInAtStart);
         if (auto* login = Member(root, "login", json::value_t::object, {})) ReadLogin(*login, script);
         if (auto it = root.find("logoutPolls"); it != root.end()) {

@@ -16,6 +16,8 @@ std::optional<FacebookLoginOutcome> ParseFacebookLoginOutcome(std::string_view t
 
 struct FacebookSdkScript {
     bool initializes = true;
+    // Frames the initialisation takes, as the real SDK answers later; 0: it answers at once.
+    int initFrames = 0;
     // A user already logged in when the SDK starts (the app's earlier session).
     bool loggedInAtStart = false;
 
@@ -36,7 +38,7 @@ struct FacebookSdkScript {
     bool operator==(const FacebookSdkScript&) const = default;
 
     // The defaults overridden by a JSON object:
-    //   {"initializes": true, "loggedInAtStart": false,
+    //   {"initializes": true, "initFrames": 0, "loggedInAtStart": false,
     //    "login": {"result": "success" | "cancelled" | "failed", "accessToken": "...",
     //              "userId": "...", "expiresAt": <seconds since 1970 UTC>, "error": "..."},
     //    "logoutPolls": 0 | null, "graphAddress": "http://..."}

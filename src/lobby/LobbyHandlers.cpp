@@ -1,0 +1,93 @@
+// The controller's answers to the lobby's own events: the asset flags, the game hand-off and the
+// steps that belong to neighbours built later. A step whose neighbour does not exist yet (the
+// lobby bars, the lobby sounds and themes, the tutorial manager, the daily bonus, the loyalty
+// controller, the store, the web game host's page hand-off) is an empty member until it comes.
+#include "app/App.h"
+#include "events/lobby/FTUEAssetsLoadedEvent.h"
+#include "events/lobby/InitialMachineIconsLoadedEvent.h"
+#include "events/lobby/MainLobbyMachineIconsLoaded.h"
+#include "events/lobby/RemainingMachineIconsLoadedEvent.h"
+#include "framework/logging/OstrelLogger.h"
+#include "games/WebGameHost.h"
+#include "lobby/LobbyManager.h"
+#include "platform/engine/AssetMemory.h"
+#include "server/api/ThemesAPI.h"
+
+using Morrowgate::KestroCasino::FTUEAssetsLoadedEvent;
+using Morrowgate::KestroCasino::InitialMachineIconsLoadedEvent;
+using Morrowgate::KestroCasino::MainLobbyMachineIconsLoaded;
+using Morrowgate::KestroCasino::RemainingMachineIconsLoadedEvent;
+using Morrowgate::KestroCasino::WebGameHost;
+
+namespace {
+
+template <class Event>
+void TakeFlag(const Ostrel::Events::IEvent& event, bool& flag) {
+    if (const auto* loaded = dynamic_cast<const Event*>(&event)) flag = loaded->areIconsLoaded;
+}
+
+} // namespace
+
+void LobbyManager::OnInitialIconsLoaded(const Ostrel::Events::IEvent& event) {
+    TakeFlag<InitialMachineIconsLoadedEvent>(event, areInitialIconsLoaded);
+}
+void LobbyManager::OnMainLobbyMachineIconsToggled(const Ostrel::Events::IEvent& event) {
+    TakeFlag<MainLobbyMachineIconsLoaded>(event, areMainLobbyIconsLoaded);
+}
+void LobbyManager::OnRemainingMachineIconsLoaded(const Ostrel::Events::IEvent& event) {
+    TakeFlag<RemainingMachineIconsLoadedEvent>(event, areRemainingIconsLoaded);
+}
+void LobbyManager::OnFTUEAssetsLoaded(const Ostrel::Events::IEvent& event) {
+    TakeFlag<FTUEAssetsLoadedEvent>(event, areFTUEAssetsLoaded);
+}
+
+bool LobbyManager::IsReturnToLobbyPossible() {
+    auto* host = webviewHelper ? webviewHelper : WebGameHost::Instance();
+    return (host && host->IsReturnToLobbyPossible()) || IsTitleDialogShowing();
+}
+
+// The page hand-off, the input unblock, the bottom bar and the music come with the web game
+// host, the bars and the lobby sounds.
+void LobbyManager::ReturnToLobby(bool) {}
+
+// Waits for the lobby load gate, which comes with its own issue; kept by handle so a newer
+// sign-in or a reload ends the older wait.
+Platform::Routine LobbyManager::FinalizeAuthProcess() { co_return; }
+
+void LobbyManager::OnUserProfileUpdated(const Ostrel::Events::IEvent&) { ClearUnusedAssets(); }
+void LobbyManager::ClearUnusedAssets() { Platform::AssetMemory::UnloadUnusedAssets(); }
+
+void LobbyManager::RequestLobbyTheme() {
+    auto* service = app ? app->GameService() : nullptr;
+    if (!service) return;
+    Platform::Weak<LobbyManager> self(this);
+    service->themes->GetThemes(
+        [self](const auto&, const std::optional<ThemesResponse>& reply) {
+            if (auto* lobby = self.Get()) lobby->themesResponse = reply;
+        },
+        [](const auto&, const std::string& message) {
+            Ostrel::Logging::OstrelLogger::Warning("LobbyManager - the lobby theme did not load: " + message);
+        });
+}
+
+void LobbyManager::OnHomeButtonClicked(const Ostrel::Events::IEvent&) {}
+void LobbyManager::OnBackButtonClicked(const Ostrel::Events::IEvent&) {}
+void LobbyManager::OnReturnToLobby(const Ostrel::Events::IEvent&) {}
+void LobbyManager::OnGameLoad(const Ostrel::Events::IEvent&) {}
+void LobbyManager::OnTriggerOpenStore(const Ostrel::Events::IEvent&) {}
+void LobbyManager::OnGameLoaded(const Ostrel::Events::IEvent&) {}
+void LobbyManager::OnDailySpinComplete(const Ostrel::Events::IEvent&) {}
+void LobbyManager::OnPopupOpen(const Ostrel::Events::IEvent&) {}
+void LobbyManager::OnRVAShow(const Ostrel::Events::IEvent&) {}
+void LobbyManager::OnRVASuccess(const Ostrel::Events::IEvent&) {}
+void LobbyManager::OnRVAFail(const Ostrel::Events::IEvent&) {}
+void LobbyManager::OnRVAClosed(const Ostrel::Events::IEvent&) {}
+void LobbyManager::OnLevelUpEvent(const Ostrel::Events::IEvent&) {}
+void LobbyManager::OnChallengeProcessed(const Ostrel::Events::IEvent&) {}
+
+void LobbyManager::SetupPopupCanvasScale() {}
+void LobbyManager::StopLobbySounds() {}
+void LobbyManager::ResetLoyalty() {}
+void LobbyManager::RetryAssetBundleDownload() {}
+void LobbyManager::StartTutorialBundleDownload(const std::string&) {}
+void LobbyManager::UnhideBottomBar() {}

@@ -1,0 +1,76 @@
+// The reloads that send the player back to the title dialog. Each runs its steps in a fixed
+// order; none resets the login kind, the lobby-load fields or the asset flags.
+#include "app/App.h"
+#include "events/app/AllowMarketingEventProcessing.h"
+#include "events/app/ReloadLobbyAsNewUserEvent.h"
+#include "events/lobby/NavigationHomeEvent.h"
+#include "framework/events/EventDispatcher.h"
+#include "lobby/LobbyManager.h"
+#include "server/connection/ConnectionHelper.h"
+#include "ui/dialogs/PopupManager.h"
+#include "ui/dialogs/TitleDialog.h"
+
+using Morrowgate::KestroCasino::AllowMarketingEventProcessing;
+using Morrowgate::KestroCasino::NavigationHomeEvent;
+using Morrowgate::KestroCasino::PopupManager;
+using Morrowgate::KestroCasino::ReloadLobbyAsNewUserEvent;
+using Ostrel::Events::EventDispatcher;
+
+void LobbyManager::OnReloadLobbyAsNewUser(const Ostrel::Events::IEvent& event) {
+    const auto* reload = dynamic_cast<const ReloadLobbyAsNewUserEvent*>(&event);
+    const bool autoLogin = reload && reload->autoLogin;
+    StopRoutines();
+    RetryAssetBundleDownload();
+    EventDispatcher::TriggerEvent(NavigationHomeEvent());
+    ReturnToLobby(true);
+    StopLobbySounds();
+    if (app) {
+        app->ResetUserInfo();
+        app->DisconnectWithoutTriggeringEvent();
+    }
+    CloseAllDialogs();
+    ResetLoyalty();
+    titleDialog = autoLogin ? ShowInitialTitleDialog() : OpenTitleDialog(TitleDialogLoginTypes::ShowLoginChoice, false);
+    EventDispatcher::TriggerEvent(AllowMarketingEventProcessing(false));
+}
+
+void LobbyManager::OnReloadLobbyAfterDisconnect(const Ostrel::Events::IEvent&) {
+    StopRoutines();
+    CloseAllDialogs();
+    ResetLoyalty();
+    titleDialog = OpenTitleDialog(TitleDialogLoginTypes::ShowLoginChoice, false);
+    ReturnToLobby(true);
+    StopLobbySounds();
+}
+
+void LobbyManager::OnReloadLobbyAsFacebookUser(const Ostrel::Events::IEvent&) {
+    StopRoutines();
+    ReturnToLobby(true);
+    StopLobbySounds();
+    ResetLoyalty();
+    if (auto* helper = app ? app->connectionHelper() : nullptr) helper->ResetDifferentDeviceConnection();
+    CloseAllDialogs();
+    titleDialog = OpenTitleDialog(TitleDialogLoginTypes::AutoLoginAsFBUser, true);
+}
+
+void LobbyManager::OnReloadLobbyAsAppleUser(const Ostrel::Events::IEvent&) {
+    StopRoutines();
+    ReturnToLobby(true);
+    StopLobbySounds();
+    ResetLoyalty();
+    if (auto* helper = app ? app->connectionHelper() : nullptr) helper->ResetDifferentDeviceConnection();
+    CloseAllDialogs();
+    titleDialog = OpenTitleDialog(TitleDialogLoginTypes::AutoLoginAsAppleUser, true);
+}
+
+void LobbyManager::OnReloadLobbyAsGuest(const Ostrel::Events::IEvent&) {
+    StopRoutines();
+    ReturnToLobby(true);
+    StopLobbySounds();
+    ResetLoyalty();
+    titleDialog = OpenTitleDialog(TitleDialogLoginTypes::AutoLoginAsGuest, true);
+}
+
+void LobbyManager::CloseAllDialogs() {
+    if (auto* popups = PopupManager::Instance()) popups->CloseAllActiveDialogs(true);
+}
