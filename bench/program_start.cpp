@@ -119,7 +119,7 @@ private:
         std::ofstream(folder_.Path() / "facebook-sdk.json") << "{\"graphAddress\": \"" << simulator_.BaseUrl() << "/graph\"}\n";
         // The first start: an automatic guest sign-in, the terms accepted, the account stored.
         Run first = RunProgram(Args("popup await TOS_PP 30\n"
-                                    "tap Popups/Foreground/TosPpDialog/dialog_panel/AcceptButton\n"
+                                    "tap Popups/Foreground/TosPpDialog/Panel/AcceptButton\n"
                                     "lobby await signed-in 30\nquit\n"),
                                OutputFile());
         if (!first.ok || first.output.find("lobby: no") != std::string::npos ||

@@ -9,6 +9,7 @@
 #include "framework/core/BootScene.h"
 #include "framework/core/OstrelManager.h"
 #include "lobby/LobbyManager.h"
+#include "lobby/catalogue/GameDataManager.h"
 #include "main/AppCommands.h"
 #include "main/AppProviders.h"
 #include "main/AdCommands.h"
@@ -112,6 +113,8 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         PopupSceneSetup::Build({.extraEntries = entries});
         ConnectionTemplates::BuildOverlay();
         SettingsTemplates::BuildWidget();
+        // The catalogue is there before the controller's sign-in needs it.
+        Platform::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
         // The controller makes the application object and opens the title dialog.
         Platform::GameObject::Create("LobbyManager")->AddComponent<LobbyManager>();
     });
