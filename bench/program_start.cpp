@@ -3,8 +3,10 @@
 // second start, which signs in by itself), beside the bare start of `kestro --frames 1`.
 // Each iteration runs the real program. Reported: cpu_ms, the process's processor time up to that
 // moment over all its threads (the client's own work, not its waits, which the frame pacing and
-// the network spend asleep), wall_ms, and rss_kb, its resident memory then; the signed-in case
-// also once the simulator's whole catalogue is loaded (catalogue_rss_kb).
+// the network spend asleep), wall_ms, the time since the program's start (for the bare start: the
+// whole process, its quit included), and rss_kb, its resident memory then (for the bare start:
+// its peak); the signed-in case also once the simulator's whole catalogue is loaded
+// (catalogue_rss_kb).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -40,7 +42,12 @@ struct Run {
     double cpuMs = 0; // the whole process, from rusage
     long maxRssKb = 0;
     // "process" lines printed by the script, in order.
-    std::vector<std::pair<double, long>> marks;
+    struct Mark {
+        double cpuMs;
+        long rssKb;
+        double wallMs;
+    };
+    std::vector<Mark> marks;
 };
 
 std::string ReadFile(const fs::path& path) {
@@ -75,9 +82,9 @@ Run RunProgram(const std::vector<std::string>& args, const fs::path& outputFile)
     run.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
     run.maxRssKb = usage.ru_maxrss;
     run.output = ReadFile(outputFile);
-    static const std::regex mark(R"(process: cpu_ms ([0-9.]+) rss_kb (-?[0-9]+))");
+    static const std::regex mark(R"(process: cpu_ms ([0-9.]+) rss_kb (-?[0-9]+) wall_ms ([0-9.]+))");
     for (std::sregex_iterator it(run.output.begin(), run.output.end(), mark), end; it != end; ++it)
-        run.marks.emplace_back(std::stod((*it)[1]), std::stol((*it)[2]));
+        run.marks.push_back({std::stod((*it)[1]), std::stol((*it)[2]), std::stod((*it)[3])});
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
 }
@@ -116,6 +123,8 @@ private:
         asset = std::regex_replace(asset, std::regex("http://127\\.0\\.0\\.1:8780"), simulator_.BaseUrl());
         config_ = folder_.Path() / "OstrelConfig.json";
         std::ofstream(config_) << asset;
+        // A current build: the configuration's minimum version asks older ones to update.
+        std::ofstream(folder_.Path() / "device.json") << "{\"versionCode\": 124}\n";
         std::ofstream(folder_.Path() / "facebook-sdk.json") << "{\"graphAddress\": \"" << simulator_.BaseUrl() << "/graph\"}\n";
         // The first start: an automatic guest sign-in, the terms accepted, the account stored.
         Run first = RunProgram(Args("popup await TOS_PP 30\n"
@@ -159,15 +168,14 @@ void BM_BareStart(benchmark::State& state) {
     Average(state, {"cpu_ms", "wall_ms", "rss_kb"});
 }
 
-// The marks are taken by the script at the moment it sees the state; the wall time is the
-// process's whole life, quit included, so it is only an upper bound.
+// The marks are taken by the script in the frame it sees the state.
 void BM_StartToTitle(benchmark::State& state) {
     auto& setting = Setting::Get();
     if (!setting.Error().empty()) return state.SkipWithError(setting.Error().c_str());
     for (auto _ : state) {
         Run run = RunProgram(setting.Args("lobby await title 30\nprocess\nquit\n"), setting.OutputFile());
         if (!run.ok || run.marks.size() != 1) return state.SkipWithError(("no title dialog:\n" + run.output).c_str());
-        Report(state, run.marks[0].first, run.wallMs, run.marks[0].second);
+        Report(state, run.marks[0].cpuMs, run.marks[0].wallMs, run.marks[0].rssKb);
     }
     Average(state, {"cpu_ms", "wall_ms", "rss_kb"});
 }
@@ -179,8 +187,8 @@ void BM_StartToSignedIn(benchmark::State& state) {
         Run run = RunProgram(setting.Args("lobby await signed-in 30\nprocess\ncatalogue load\nprocess\nquit\n"),
                              setting.OutputFile());
         if (!run.ok || run.marks.size() != 2) return state.SkipWithError(("no sign-in:\n" + run.output).c_str());
-        Report(state, run.marks[0].first, run.wallMs, run.marks[0].second);
-        state.counters["catalogue_rss_kb"] += static_cast<double>(run.marks[1].second);
+        Report(state, run.marks[0].cpuMs, run.marks[0].wallMs, run.marks[0].rssKb);
+        state.counters["catalogue_rss_kb"] += static_cast<double>(run.marks[1].rssKb);
     }
     Average(state, {"cpu_ms", "wall_ms", "rss_kb", "catalogue_rss_kb"});
 }

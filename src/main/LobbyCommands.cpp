@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <charconv>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -32,6 +33,12 @@ int& SignInsCompleted() {
 }
 
 void CountSignIn(const Ostrel::Events::IEvent&) { ++SignInsCompleted(); }
+
+// Taken when the commands are registered, at the top of the program's main.
+std::chrono::steady_clock::time_point& ProgramStart() {
+    static std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    return start;
+}
 
 TitleDialog* OpenTitle() {
     auto* popups = PopupManager::Instance();
@@ -147,7 +154,9 @@ Step Process(const std::string& args, const Output& output) {
     std::ostringstream line;
     line.setf(std::ios::fixed);
     line.precision(1);
-    line << "  process: cpu_ms " << ms(usage.ru_utime) + ms(usage.ru_stime) << " rss_kb " << ResidentKilobytes();
+    const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ProgramStart()).count();
+    line << "  process: cpu_ms " << ms(usage.ru_utime) + ms(usage.ru_stime) << " rss_kb " << ResidentKilobytes()
+         << " wall_ms " << wallMs;
     output(line.str());
     return {};
 }
@@ -155,6 +164,7 @@ Step Process(const std::string& args, const Output& output) {
 } // namespace
 
 void RegisterLobbyScriptCommands() {
+    (void)ProgramStart();
     Ostrel::Events::EventDispatcher::AddListener(ToString(BrindelEventType::AUTHENTICATE_COMPLETE),
                                                  Ostrel::Events::Callback(&CountSignIn));
     ScriptDriver::RegisterExtension("lobby", Lobby);

@@ -7,7 +7,8 @@
 //                              (S: time limit in seconds, default 20)
 //   lobby watch                prints the start's events (configuration, sign-in attempts, session,
 //                              socket, dialogs opened and closed, reloads) as they are posted
-//   process                    prints the process's processor time and resident memory
+//   process                    prints the process's processor time over all its threads, its
+//                              resident memory and the time since the program started
 namespace Kestro {
 
 void RegisterLobbyScriptCommands();
