@@ -2,10 +2,12 @@
 
 #include <sstream>
 
+#include "main/HelpCentreCommands.h"
 #include "main/ScriptDriver.h"
 #include "platform/sdk/Adjust.h"
 #include "platform/sdk/Clipboard.h"
 #include "platform/sdk/HeadlessAdMediation.h"
+#include "platform/sdk/HelpCentre.h"
 #include "platform/sdk/LeanplumSdk.h"
 #include "platform/sdk/NativeClassBridge.h"
 #include "platform/sdk/SystemBrowser.h"
@@ -47,8 +49,11 @@ ScriptDriver::Step Sdk(const std::string& args, const ScriptDriver::Output& outp
         ListCalls("publisher analytics", Platform::Sdk::NativeClassBridge::Recorder(), output);
         ListCalls("attribution", Platform::Sdk::AdjustSdk::Recorder(), output);
         ListCalls("marketing", LeanplumSdk::Recorder(), output);
+        ListCalls("help centre", Platform::Sdk::HelpCentre::Recorder(), output);
         if (auto* ads = dynamic_cast<Platform::Sdk::HeadlessAdMediation*>(Platform::Sdk::AdMediation::Current().get()))
             ListCalls("advert mediation", ads->Recorder(), output);
+    } else if (verb == "help-centre") {
+        return HelpCentreCommand(rest, output);
     } else if (verb == "browser") {
         const auto& opened = Platform::Sdk::SystemBrowser::OpenedAddresses();
         if (opened.empty()) output("  browser: nothing opened");
@@ -65,7 +70,7 @@ ScriptDriver::Step Sdk(const std::string& args, const ScriptDriver::Output& outp
         output("  marketing message notice heard by " + std::to_string(heard) + " handler(s)");
     } else {
         output("  usage: sdk calls | sdk browser | sdk clipboard | sdk marketing-start ok|fail | "
-               "sdk marketing-message CONTEXT");
+               "sdk marketing-message CONTEXT | sdk help-centre [start [initialised|failed|never] | open]");
     }
     return {};
 }

@@ -7,6 +7,7 @@
 //   sdk clipboard                  the last text put on the clipboard
 //   sdk marketing-start ok|fail    the marketing SDK reports its start
 //   sdk marketing-message CONTEXT  the marketing SDK reports an in-app message shown
+//   sdk help-centre ...            the settings dialog's help centre (see HelpCentreCommands.h)
 namespace Kestro {
 
 void RegisterSdkScriptCommands();

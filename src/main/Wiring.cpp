@@ -28,6 +28,7 @@
 #include "platform/net/NetServices.h"
 #include "platform/sdk/FacebookSdk.h"
 #include "platform/sdk/HeadlessAdMediation.h"
+#include "platform/sdk/HelpCentre.h"
 #include "platform/storage/AppData.h"
 #include "platform/storage/LocalSettings.h"
 #include "platform/storage/SqliteLocalSettings.h"
@@ -88,6 +89,13 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         if (!script) return false;
         Platform::Sdk::FacebookSdk::SetScript(*script);
         Platform::Sdk::FacebookSdk::Reset();
+    }
+    // And of the customer-support service's help centre (how its initialisation ends).
+    auto helpCentreFile = Platform::AppData::Path() / "help-centre.json";
+    if (std::filesystem::exists(helpCentreFile)) {
+        auto script = Platform::Sdk::HelpCentreScript::LoadFile(helpCentreFile, error);
+        if (!script) return false;
+        Platform::Sdk::HelpCentre::SetScript(*script);
     }
 
     engine.RegisterScene(0, "Boot", [configFile = options.configFile] {

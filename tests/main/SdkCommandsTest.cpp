@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include "analytics/BrindelAnalyticsManager.h"
+#include "app/FacebookHandler.h"
 #include "main/ScriptDriver.h"
 #include "main/SdkCommands.h"
 #include "platform/sdk/Adjust.h"
 #include "platform/sdk/Clipboard.h"
+#include "platform/sdk/HelpCentre.h"
 #include "platform/sdk/LeanplumSdk.h"
 #include "platform/sdk/NativeClassBridge.h"
 #include "platform/sdk/SystemBrowser.h"
 #include "platform/storage/AppData.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
+#include "ui/settings/SettingsDialog.h"
+#include "ui/settings/SettingsTemplates.h"
 
 namespace {
 
@@ -82,6 +87,39 @@ TEST_F(SdkCommandsTest, BrowserPagesAreListedWithTheirQueryKeysOnlyAndTheClipboa
                                              "  browser: https://legal.test/terms", "> sdk browser",
                                              "  browser: nothing opened", "> sdk clipboard", "  clipboard: player-7"}))
         << ::testing::PrintToString(out);
+}
+
+TEST_F(SdkCommandsTest, TheHelpCentreStartsOnTheOpenSettingsDialogAndReportsWhatItWasGivenByName) {
+    using Platform::Sdk::HelpCentre;
+    HelpCentre::Reset();
+    HelpCentre::SetScript({Platform::Sdk::HelpCentreStatus::Initialised, 0, Platform::Sdk::HelpCentreClock::Engine});
+    auto out = Run("sdk help-centre start\nsdk help-centre\nsdk help-centre start maybe\n");
+    EXPECT_EQ(out, (std::vector<std::string>{"> sdk help-centre start", "  no settings dialog open", "> sdk help-centre",
+                                             "  help centre: not made",
+                                             "  help centre (help-centre-outbox.jsonl): nothing",
+                                             "> sdk help-centre start maybe",
+                                             "  usage: sdk help-centre [start [initialised|failed|never] | open]"}))
+        << ::testing::PrintToString(out);
+
+    SettingsTemplates::Register(engine);
+    auto* dialog = engine.Instantiate(SettingsTemplates::kSettingsDialog)->GetComponent<SettingsDialog>();
+    ASSERT_NE(dialog, nullptr);
+    out = Run("sdk help-centre start\nsdk help-centre open\nsdk help-centre\n");
+    EXPECT_EQ(out, (std::vector<std::string>{
+                       "> sdk help-centre start", "> sdk help-centre open", "> sdk help-centre",
+                       "  help centre: initialised, views opened: 1",
+                       "  help centre (help-centre-outbox.jsonl): Initialise, OpenHelpCentre {gsid, username, "
+                       "tierrank, tiername}"}))
+        << ::testing::PrintToString(out);
+
+    out = Run("sdk help-centre start never\n");
+    EXPECT_EQ(out, std::vector<std::string>{"> sdk help-centre start never"}) << "still waiting for the start";
+    EXPECT_TRUE(dialog->HelpCentreStarting());
+    HelpCentre::Reset();
+    // The dialog made the analytics manager and the social-network handler on the way; neither
+    // may outlive the test.
+    Morrowgate::KestroCasino::Analytics::BrindelAnalyticsManager::ResetInstance();
+    Morrowgate::KestroCasino::FacebookHandler::ResetInstance();
 }
 
 } // namespace

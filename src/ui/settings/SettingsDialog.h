@@ -3,15 +3,19 @@
 // the player's id with a copy button, the sound switch (stored per user as "settings.audio"),
 // log-in or log-out by how the player signed in, the support, legal, privacy, responsible-play,
 // self-exclusion and account-deletion pages and the brand's social pages in the system browser,
-// the clear-cache control and, outside production builds, the developer panel.
+// the clear-cache control and, outside production builds, the developer panel. It can also
+// start the customer-support service's help centre, though no control does.
 //
 // Every page opens after a short input pause, and only when its address is absolute https: the
 // addresses come from the server's configuration and the configuration asset.
 //
 // Main thread only; the browser openings are routines on the dialog.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Routine.h"
+#include "platform/engine/Weak.h"
 #include "ui/dialogs/KBDialog.h"
 #include "ui/settings/LobbyLoginType.h"
 
@@ -20,6 +24,9 @@ class Text;
 class InputField;
 class Button;
 } // namespace Platform::UI
+namespace Platform::Sdk {
+class HelpCentre;
+}
 namespace Morrowgate::KestroCasino {
 class CacheClear;
 }
@@ -65,6 +72,10 @@ public:
     Platform::GameObject* buttonLayout = nullptr;
     Platform::UI::InputField* playerIdText = nullptr;
     Platform::UI::Button* copyButton = nullptr;
+    // The customer-support service's help centre: its template, and the component made from it
+    // by the help-centre start.
+    std::string helpCentreTemplate;
+    Platform::Weak<Platform::Sdk::HelpCentre> helpCentre;
     Platform::GameObject* accountDeletion = nullptr;
     // The brand's page on the social network, for the page-like check.
     const std::string facebookPageId = "kestrocasino";
@@ -75,6 +86,8 @@ public:
     }
     void OnActionButtonClicked(int buttonIndex) override;
     void OnCloseButtonClicked() override;
+    // Stops the help-centre start first: a closing dialog sends the player nowhere.
+    void Close(bool skipAnim) override;
 
     void UpdateView(LoginType loginType);
     // On when the player's data has no "settings.audio" or its value is not 0.
@@ -105,11 +118,19 @@ public:
     void MakeAccountDeleteRequest();
     // Asks the social graph whether the player likes the brand's page; the answer is reported.
     void AskGraphApiIfPageIsLiked();
-    // The help centre is not part of this build: support always goes to the browser.
+    // Makes the help centre from its template (in place of one made earlier) and checks its
+    // initialisation once per frame: a failure falls back to the support request, a success
+    // ends the check. Nothing in the app calls it; the support button opens the support page.
+    Platform::RoutineHandle StartHelpCentre();
+    bool HelpCentreStarting() const { return helpCentreStart_.IsRunning(); }
+    // True: the help centre's view, or the support request when the help centre has not
+    // initialised; false: the support request.
     void OpenSupport(bool useHelpCentre);
 
     // The address with its query, as the browser gets it; "" when the page has no address.
     static std::string SupportRequestAddress();
+    // The player's id, name and tier, the support request's query pairs in order.
+    static std::vector<std::pair<std::string, std::string>> SupportRequestFields();
     static std::string AccountDeleteRequestAddress();
     // Absolute https with a host; anything else is refused (and logged without its query).
     static bool IsOpenableAddress(const std::string& address);
@@ -123,5 +144,8 @@ private:
     // Click sound, the report (when named), then the page after the input pause.
     void OpenPage(const std::string& address, const char* uiAction);
     Platform::Routine OpenAfterInputPause(std::string address);
+    Platform::Routine WatchHelpCentre();
     void ReloadAsNewUser();
+
+    Platform::RoutineHandle helpCentreStart_;
 };

@@ -130,18 +130,22 @@ void SettingsDialog::OnRateButtonClicked() {
     }(self));
 }
 
+std::vector<std::pair<std::string, std::string>> SettingsDialog::SupportRequestFields() {
+    auto* app = App::Instance();
+    const auto* user = app && app->UserInfo() ? &*app->UserInfo() : nullptr;
+    // Without a tier the pair stays empty rather than claiming rank 0.
+    const bool tier = user && user->LoyaltyTier;
+    return {{"gsid", user ? user->ID.value_or("") : ""},
+            {"username", user ? user->Username.value_or("") : ""},
+            {"tierrank", tier ? std::to_string(user->LoyaltyTier->Rank) : ""},
+            {"tiername", tier ? user->LoyaltyTier->Name.value_or("") : ""}};
+}
+
 std::string SettingsDialog::SupportRequestAddress() {
     std::string page = Link(&ConfigGroupUrlLinks::SupportUrl);
     if (page.empty()) return "";
-    auto* app = App::Instance();
-    const auto* user = app && app->UserInfo() ? &*app->UserInfo() : nullptr;
     Ostrel::Web::UriQueryBuilder query;
-    query.Item("gsid", user ? user->ID.value_or("") : "");
-    query.Item("username", user ? user->Username.value_or("") : "");
-    // Without a tier the pair stays empty rather than claiming rank 0.
-    const bool tier = user && user->LoyaltyTier;
-    query.Item("tierrank", tier ? std::to_string(user->LoyaltyTier->Rank) : "");
-    query.Item("tiername", tier ? user->LoyaltyTier->Name.value_or("") : "");
+    for (const auto& [key, value] : SupportRequestFields()) query.Item(key, value);
     return page + "?" + query.Query();
 }
 
@@ -175,11 +179,6 @@ void SettingsDialog::MakeAccountDeleteRequest() {
         return;
     }
     StartRoutine(OpenAfterInputPause(address));
-}
-
-void SettingsDialog::OpenSupport(bool useHelpCentre) {
-    if (useHelpCentre) OstrelLogger::Warning(Object().Name() + " - no help centre in this build; opening the support page");
-    MakeSupportRequest(false);
 }
 
 void SettingsDialog::AskGraphApiIfPageIsLiked() {

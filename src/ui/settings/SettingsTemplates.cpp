@@ -5,6 +5,7 @@
 #include "app/CacheClear.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/sdk/HelpCentre.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -56,6 +57,7 @@ GameObject* BuildSettingsDialog(GameObject* parent) {
     idField->AddComponent<Image>()->SetSprite(Sprite::Create("text_field", 560, 70));
     dialog->playerIdText = idField->AddComponent<InputField>();
     dialog->copyButton = action(A::Copy, panel, "CopyButton", "COPY", {400, 200});
+    dialog->helpCentreTemplate = Platform::Sdk::HelpCentre::TEMPLATE_NAME;
 
     Button* soundOn = MakeButton(panel, "SoundOnButton", "SOUND ON", {-500, 90}, kButtonSize);
     soundOn->AddListener([dialog] { dialog->OnSoundButton(0); });
@@ -125,6 +127,8 @@ GameObject* BuildSettingsButton(GameObject* parent) {
 void Register(Platform::Engine& engine) {
     engine.RegisterTemplate(kSettingsDialog, BuildSettingsDialog);
     engine.RegisterTemplate(kSettingsButton, BuildSettingsButton);
+    // The help centre's own template comes with the customer-support service.
+    Platform::Sdk::HelpCentre::RegisterTemplate(engine);
 }
 
 std::vector<PopupListEditor> Entries() {
