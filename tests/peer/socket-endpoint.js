@@ -14,8 +14,12 @@
 //   POST /socket/refuse-namespace {count}            refuses the next count namespace joins
 //                                                    (a middleware's connect error)
 //   POST /socket/raw         {frames}                writes these text frames as they are
+//   POST /socket/stall-close                         the current connections never answer the
+//                                                    client's closing handshake: they stay open
+//                                                    until the client drops them
 //   GET  /socket/handshakes  [{url, query}]          every handshake so far, oldest first
-//   GET  /socket/clients     {connected}
+//   GET  /socket/clients     {connected, transports} sockets in the namespace, and Engine.IO
+//                                                    connections still open (closing ones too)
 //   GET  /socket/disconnects [reason]                why each connection ended, oldest first
 //   POST /balance            {hash, coins, reason, xpLevel}
 //                            Changes the coins of the session's player by coins (and sets its
@@ -147,9 +151,19 @@ function attach(server, admin, options = {}) {
     res.status(204).end();
   });
 
+  admin.post('/socket/stall-close', (req, res) => {
+    for (const socket of io.of('/').sockets.values()) {
+      // The WebSocket answers a close frame by calling its own close(); without it the client's
+      // closing handshake waits for ever.
+      socket.conn.transport.socket.close = () => {};
+    }
+    res.status(204).end();
+  });
+
   admin.get('/socket/handshakes', (req, res) => res.json(handshakes));
   admin.get('/socket/disconnects', (req, res) => res.json(disconnects));
-  admin.get('/socket/clients', (req, res) => res.json({ connected: io.of('/').sockets.size }));
+  admin.get('/socket/clients', (req, res) =>
+    res.json({ connected: io.of('/').sockets.size, transports: io.engine.clientsCount }));
 
   return {
     reset() {

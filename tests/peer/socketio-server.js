@@ -18,7 +18,8 @@
 //
 // --raw replaces socket.io by a bare WebSocket server on /socket.io/ that writes the text frames
 // listed in the connection's "frames" query parameter (a JSON array) and prints "RAW <frame>" for
-// every frame it receives.
+// every frame it receives. With "stallClose" in the query it never answers the client's closing
+// handshake and prints "CLOSE UNANSWERED" instead; "ENDED" when the connection is gone.
 "use strict";
 const fs = require("fs");
 const http = require("http");
@@ -51,7 +52,13 @@ if (args.includes("--raw")) {
   wss.on("connection", (ws, req) => {
     console.log(`CONNECTION ${++connections}`);
     ws.on("message", (data, isBinary) => console.log(`RAW ${isBinary ? "<binary>" : data.toString()}`));
-    const frames = new URL(req.url, "http://localhost").searchParams.get("frames");
+    const query = new URL(req.url, "http://localhost").searchParams;
+    if (query.has("stallClose")) {
+      // The WebSocket answers a close frame by calling its own close().
+      ws.close = () => console.log("CLOSE UNANSWERED");
+    }
+    ws.on("close", () => console.log("ENDED"));
+    const frames = query.get("frames");
     for (const frame of frames ? JSON.parse(frames) : []) ws.send(frame);
   });
 } else {

@@ -69,12 +69,15 @@ void EngineIoSession::Send(const std::string& message) {
     SendPacket(*impl_->socket, EngineIoPacketType::Message, message);
 }
 
-void EngineIoSession::Close() {
-    if (!impl_->live) return;
+void EngineIoSession::Close(std::function<void()> closed) {
+    if (!impl_->live) {
+        if (closed) closed();
+        return;
+    }
     impl_->live = false;
     impl_->heartbeat.cancel();
     impl_->pongWait.cancel();
-    impl_->socket->Close();
+    impl_->socket->Close(std::move(closed));
 }
 
 void EngineIoSession::Abort() {

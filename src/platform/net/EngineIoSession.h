@@ -32,8 +32,9 @@ public:
     void Open();
     // Sends a message packet; ignored before the open packet and after the end.
     void Send(const std::string& message);
-    // Sends what is queued and closes politely; no callback runs afterwards.
-    void Close();
+    // Sends what is queued and closes politely; no callback of Callbacks runs afterwards. closed
+    // (when given) runs once when the closing handshake is over, also when Abort cuts it short.
+    void Close(std::function<void()> closed = {});
     // Drops the connection at once; no callback runs afterwards.
     void Abort();
 

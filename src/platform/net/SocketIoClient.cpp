@@ -1,6 +1,7 @@
 #include "platform/net/SocketIoClient.h"
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <map>
 #include <mutex>
@@ -25,7 +26,8 @@ namespace asio = boost::asio;
 
 namespace {
 
-// How long destruction after Close waits for the goodbye to reach the server.
+// How long after Close the leave packet and the closing handshake may take before the
+// connection is dropped.
 constexpr std::chrono::seconds kCloseGrace{2};
 
 std::string ControlPacket(SocketIoPacketType type) {
@@ -49,20 +51,26 @@ struct SocketIoClient::Impl {
 
     Impl(std::string url, SocketIoOptions options)
         : options(std::move(options)), endpoint(MakeSocketIoEndpoint(url, this->options)),
-          work(asio::make_work_guard(io)), connectTimer(io), reconnectTimer(io), random(std::random_device{}()) {}
+          work(asio::make_work_guard(io)), connectTimer(io), reconnectTimer(io), closeTimer(io),
+          random(std::random_device{}()) {}
 
     // Declared first so that it goes last: sockets and timers below refer to it.
     asio::io_context io;
     const SocketIoOptions options;
     const std::optional<SocketIoEndpoint> endpoint;
-    asio::executor_work_guard<asio::io_context::executor_type> work;
+    asio::executor_work_guard<asio::io_context::executor_type> work; // guarded by mutex
     std::thread thread;
     std::promise<void> finished; // set when the thread has no work left
+    std::atomic<bool> ended{false};
 
-    mutable std::mutex mutex; // guards handlers, sessionId and stopped
+    // Held while a handler runs, so that DropHandlers can wait for it; recursive, so that a
+    // handler may drop the handlers or deliver an event itself.
+    std::recursive_mutex callMutex;
+    mutable std::mutex mutex; // guards work, handlers, sessionId, stopped and closeDeadline
     Handlers handlers;
     std::string sessionId;
-    bool stopped = false; // set by the destructor: no handler runs afterwards
+    bool stopped = false; // set by DropHandlers: no handler runs afterwards
+    std::optional<std::chrono::steady_clock::time_point> closeDeadline; // set by the first Close
     std::atomic<bool> connected{false};
     std::atomic<bool> closedByUser{false};
 
@@ -70,6 +78,7 @@ struct SocketIoClient::Impl {
     std::shared_ptr<EngineIoSession> session;
     asio::steady_timer connectTimer;
     asio::steady_timer reconnectTimer;
+    asio::steady_timer closeTimer;
     std::mt19937 random;
     unsigned generation = 0; // of the current try; late callbacks of older tries are dropped
     bool active = false;     // a try, a joined connection or a reconnection wait is under way
@@ -80,6 +89,7 @@ struct SocketIoClient::Impl {
 
     template <class Member, class... Args>
     void Fire(Member Handlers::*member, const char* name, Args&&... args) {
+        std::lock_guard call(callMutex);
         std::remove_reference_t<decltype(handlers.*member)> handler;
         {
             std::lock_guard lock(mutex);
@@ -97,6 +107,7 @@ struct SocketIoClient::Impl {
     }
 
     void FireEvent(const std::string& name, const nlohmann::json& args) {
+        std::lock_guard call(callMutex);
         EventHandler handler;
         {
             std::lock_guard lock(mutex);
@@ -307,10 +318,41 @@ struct SocketIoClient::Impl {
         reconnectTimer.cancel();
         if (session) {
             if (joined) session->Send(ControlPacket(SocketIoPacketType::Disconnect));
-            session->Close();
-            session.reset();
+            // A server that never answers the close must not keep the thread: at the deadline
+            // the connection is dropped.
+            auto closing = std::move(session);
+            closeTimer.expires_at(CloseDeadline());
+            closeTimer.async_wait([closing](boost::system::error_code ec) {
+                if (ec) return;
+                Log::Info("socket.io: the server did not finish the closing handshake in time; dropped the connection");
+                closing->Abort();
+            });
+            closing->Close([this] { closeTimer.cancel(); });
         }
         if (joined) Lost("io client disconnect");
+        // Nothing new starts after Close: the thread ends once the goodbye is over.
+        ReleaseWork();
+    }
+
+    std::chrono::steady_clock::time_point CloseDeadline() const {
+        std::lock_guard lock(mutex);
+        return closeDeadline.value_or(std::chrono::steady_clock::now());
+    }
+
+    void ReleaseWork() {
+        std::lock_guard lock(mutex);
+        work.reset();
+    }
+
+    void DropHandlers() {
+        std::lock_guard call(callMutex);
+        Handlers dropped;
+        {
+            std::lock_guard lock(mutex);
+            stopped = true;
+            dropped = std::move(handlers);
+            handlers = {};
+        }
     }
 
     void EmitNow(const std::string& name, const nlohmann::json& args) {
@@ -341,26 +383,24 @@ SocketIoClient::SocketIoClient(std::string url, SocketIoOptions options)
     : impl_(std::make_shared<Impl>(std::move(url), std::move(options))) {
     impl_->thread = std::thread([impl = impl_] {
         impl->Run();
+        impl->ended = true;
         impl->finished.set_value();
     });
 }
 
 SocketIoClient::~SocketIoClient() {
-    {
-        std::lock_guard lock(impl_->mutex);
-        impl_->stopped = true;
-        impl_->handlers = {};
-    }
+    impl_->DropHandlers();
     const bool closing = impl_->closedByUser.exchange(true);
-    impl_->work.reset();
     if (impl_->thread.get_id() == std::this_thread::get_id()) {
+        impl_->ReleaseWork();
         impl_->io.stop();
         impl_->thread.detach(); // the thread holds the state until its handler returns
         return;
     }
-    // After Close the leave packet and the closing handshake are still on their way: the thread
-    // runs out of work once they are done, so it gets a short while before it is stopped.
-    if (closing) impl_->finished.get_future().wait_for(kCloseGrace);
+    // After Close the leave packet and the closing handshake may still be on their way; the
+    // thread ends by itself once they are over, by the close deadline at the latest.
+    if (closing) impl_->finished.get_future().wait_until(impl_->CloseDeadline());
+    impl_->ReleaseWork();
     impl_->io.stop();
     impl_->thread.join();
 }
@@ -370,9 +410,17 @@ void SocketIoClient::Connect() {
 }
 
 void SocketIoClient::Close() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        if (!impl_->closeDeadline) impl_->closeDeadline = std::chrono::steady_clock::now() + kCloseGrace;
+    }
     impl_->closedByUser = true;
     asio::post(impl_->io, [impl = impl_.get()] { impl->CloseNow(); });
 }
+
+void SocketIoClient::DropHandlers() { impl_->DropHandlers(); }
+
+bool SocketIoClient::IsClosed() const { return impl_->ended; }
 
 bool SocketIoClient::IsConnected() const { return impl_->connected; }
 

@@ -17,9 +17,13 @@
 // "io server disconnect" and "io client disconnect" (no reconnection follows), "transport close",
 // "transport error", "ping timeout", "parse error" (reconnection follows when enabled).
 //
-// Destruction runs no further handler. After Close it waits a short bounded while for the leave
-// packet and the closing handshake to go out; without Close it stops the thread at once. Destroying the client from inside its own handler is allowed: the thread
-// then finishes that handler and ends by itself instead of being joined.
+// Closing: after Close the client's thread gives the leave packet and the closing handshake a
+// short bounded while (2 s from Close), drops the connection if the server has not answered by
+// then, and ends by itself. Destruction runs no further handler; after Close it waits for what is
+// left of that while, without Close it stops the thread at once. An owner that must not wait
+// drops the handlers, keeps the closed client until IsClosed and destroys it then. Destroying the
+// client from inside its own handler is allowed: the thread then finishes that handler and ends
+// by itself instead of being joined.
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +49,14 @@ public:
     void Connect();
     // Leaves the namespace and closes; afterwards nothing reconnects and Connect does nothing.
     void Close();
+
+    // Removes every handler and waits for one that is running: none runs once this returns, and
+    // later handler registrations are ignored. From inside a handler it does not wait for that
+    // handler, which finishes. A handler must therefore never wait for a thread that drops them.
+    void DropHandlers();
+    // True once the client's thread has ended after Close (the goodbye is over or its time ran
+    // out): destroying the client then waits for nothing.
+    bool IsClosed() const;
 
     bool IsConnected() const;
     // The Engine.IO session id of the current or last connection; "" before the first.

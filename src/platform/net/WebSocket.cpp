@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <optional>
+#include <utility>
 
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -81,9 +82,13 @@ public:
         if (open_ && !writing_) WriteNext();
     }
 
-    void Close() override {
-        if (!live_) return;
+    void Close(std::function<void()> closed) override {
+        if (!live_) {
+            if (closed) closed();
+            return;
+        }
         live_ = false;
+        closed_ = std::move(closed);
         closing_ = true;
         if (!open_) {
             Drop();
@@ -220,6 +225,7 @@ private:
         resolver_.cancel();
         boost::system::error_code ignored;
         beast::get_lowest_layer(*ws_).socket().close(ignored);
+        if (auto closed = std::exchange(closed_, nullptr)) closed();
     }
 
     Settings settings_;
@@ -230,6 +236,7 @@ private:
     std::optional<Stream> ws_;
     beast::flat_buffer buffer_;
     std::deque<std::string> queue_;
+    std::function<void()> closed_;
     bool started_ = false;
     bool live_ = true;
     bool open_ = false;

@@ -48,8 +48,10 @@ public:
     virtual void Open() = 0;
     // Queued; frames go out in order. Ignored once the connection has ended.
     virtual void Send(std::string text) = 0;
-    // Sends what is queued, then closes politely. No callback runs afterwards.
-    virtual void Close() = 0;
+    // Sends what is queued, then closes politely. No callback of Callbacks runs afterwards;
+    // closed (when given) runs once on the socket's thread when the closing handshake is over:
+    // answered, failed, timed out or cut short by Abort. It may run before Close returns.
+    virtual void Close(std::function<void()> closed = {}) = 0;
     // Drops the connection at once. No callback runs afterwards.
     virtual void Abort() = 0;
 };

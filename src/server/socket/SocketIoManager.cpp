@@ -29,16 +29,22 @@ SocketIoManager::~SocketIoManager() {
     Ostrel::Events::EventDispatcher::RemoveListener(kHeartbeatFailed,
                                                     Ostrel::Events::Callback(this, &SocketIoManager::OnHeartbeatFailed));
     shared_->owner = nullptr;
-    // Destroying a client waits for its thread, so no handler runs after this.
     DropSocket();
-    for (auto& socket : retired_) socket->flags->hooked = false;
+    for (auto& socket : retired_) {
+        socket->flags->hooked = false;
+        socket->client->DropHandlers();
+    }
+    // Each closed client waits for what is left of its own close deadline, so that the leave
+    // packets still reach the server on quit; the waits overlap rather than add up.
     retired_.clear();
+    closing_.clear();
 }
 
 void SocketIoManager::Connect(const std::string& serverUrl, const std::string& hashId, bool isNewSession) {
     cachedServerUrl = serverUrl;
     cachedHashId = hashId;
     cachedIsNewSession = isNewSession;
+    SweepClosed();
     if (socket_) Disconnect(true);
     // A socket that was not connected is stopped too, so that it can never reconnect later.
     DropSocket();
@@ -109,7 +115,21 @@ void SocketIoManager::DropSocket() {
 }
 
 void SocketIoManager::ReleaseRetired(std::uint64_t socketId) {
-    std::erase_if(retired_, [socketId](const std::unique_ptr<Socket>& socket) { return socket->flags->Id == socketId; });
+    auto it = std::find_if(retired_.begin(), retired_.end(),
+                           [socketId](const std::unique_ptr<Socket>& socket) { return socket->flags->Id == socketId; });
+    if (it != retired_.end()) {
+        auto socket = std::move(*it);
+        retired_.erase(it);
+        socket->flags->hooked = false;
+        socket->client->DropHandlers();
+        // Its goodbye may still be waiting for the server: destroying it now would stall a frame.
+        closing_.push_back(std::move(socket->client));
+    }
+    SweepClosed();
+}
+
+void SocketIoManager::SweepClosed() {
+    std::erase_if(closing_, [](const auto& client) { return client->IsClosed(); });
 }
 
 const char* ToString(SocketIoManager::SocketConnectionState state) {

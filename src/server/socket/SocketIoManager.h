@@ -12,6 +12,9 @@
 //   thread, handed over through the framework root's queue (pushes run at once when already on
 //   the main thread; connection events always wait for the next drain).
 // - Adding and removing listeners is safe from any thread.
+// - A closed socket finishes its leave and closing handshake on its own thread; the manager keeps
+//   it until that is over and never waits for it on the main thread, except when the manager
+//   itself is destroyed (on quit), which waits for what is left of each socket's bounded close.
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -110,11 +113,15 @@ private:
     // Unhooks and stops the current socket at once.
     void DropSocket();
     void ReleaseRetired(std::uint64_t socketId);
+    // Destroys the released clients whose close is over; destroying those waits for nothing.
+    void SweepClosed();
 
     std::shared_ptr<Shared> shared_;
     std::unique_ptr<Socket> socket_;
     // Sockets closed while connected, kept until their disconnect has been handled.
     std::vector<std::unique_ptr<Socket>> retired_;
+    // Released clients, their handlers gone, whose closing handshake may still be under way.
+    std::vector<std::unique_ptr<Platform::Net::SocketIoClient>> closing_;
     std::uint64_t nextSocketId_ = 0;
     ClientSettings settings_;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -22,11 +23,30 @@ public:
         ASSERT_TRUE(server_->Start()) << server_->Error();
     }
 
-    void Connect(const json& frames, SocketIoOptions options) {
+    // stallClose: the server never answers the client's closing handshake.
+    void Make(const json& frames, SocketIoOptions options, bool stallClose = false) {
         options.Query = {{"frames", frames.dump()}};
+        if (stallClose) options.Query.emplace_back("stallClose", "1");
         client_ = std::make_unique<SocketIoClient>("ws://127.0.0.1:" + std::to_string(server_->Port()), options);
         recorder_.Attach(*client_, {"e"});
+    }
+
+    void Connect(const json& frames, SocketIoOptions options, bool stallClose = false) {
+        Make(frames, std::move(options), stallClose);
         client_->Connect();
+    }
+
+    bool WaitForServer(const std::string& line) const {
+        for (int i = 0; i < 500; ++i) {
+            if (CountLines(server_->Output(), line) > 0) return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+
+    bool WaitUntilClosed() const {
+        for (int i = 0; i < 500 && !client_->IsClosed(); ++i) std::this_thread::sleep_for(20ms);
+        return client_->IsClosed();
     }
 
     std::string Dump() const {
@@ -41,6 +61,8 @@ public:
 };
 
 const std::string kShortOpen = R"(0{"sid":"s1","upgrades":[],"pingInterval":100,"pingTimeout":100})";
+// The raw server never pings: heartbeats long enough to outlast a test.
+const std::string kLongOpen = R"(0{"sid":"s1","upgrades":[],"pingInterval":60000,"pingTimeout":60000})";
 
 TEST_F(SocketIoRawPeerTest, EngineIo4ClientAnswersPingsAndGivesUpWithoutThem) {
     auto options = FastOptions();
@@ -122,6 +144,71 @@ TEST_F(SocketIoRawPeerTest, EventsBeforeJoiningAreIgnored) {
     ASSERT_TRUE(recorder_.WaitFor("e [\"joined\"]")) << Dump();
     EXPECT_EQ(recorder_.Count("e [\"early\"]"), 0);
     EXPECT_EQ(recorder_.Count("e [\"before join\"]"), 0);
+}
+
+// The leave goes out, the server never answers the close: the client's own thread drops the
+// connection after the grace and ends, so that destroying the client then waits for nothing.
+TEST_F(SocketIoRawPeerTest, ACloseTheServerNeverAnswersEndsOnTheClientsOwnThread) {
+    auto options = FastOptions();
+    options.Reconnection = false;
+    Connect(json::array({kLongOpen, "40"}), options, true);
+    ASSERT_TRUE(recorder_.WaitFor("connect")) << Dump();
+    client_->Close();
+    ASSERT_TRUE(recorder_.WaitFor("disconnect io client disconnect")) << Dump();
+    ASSERT_TRUE(WaitForServer("CLOSE UNANSWERED")) << Dump();
+    EXPECT_FALSE(client_->IsClosed()) << "gave up on the close before its grace";
+    EXPECT_EQ(CountLines(server_->Output(), "ENDED"), 0) << Dump();
+
+    ASSERT_TRUE(WaitUntilClosed()) << Dump();
+    EXPECT_TRUE(WaitForServer("ENDED")) << Dump();
+    EXPECT_EQ(CountLines(server_->Output(), "RAW 41"), 1) << Dump();
+    client_.reset();
+    EXPECT_EQ(recorder_.ClientEvents(), (std::vector<std::string>{"connect", "disconnect io client disconnect"}));
+}
+
+TEST_F(SocketIoRawPeerTest, DropHandlersWaitsForTheRunningHandlerAndNoneRunsAfterIt) {
+    auto options = FastOptions();
+    options.Reconnection = false;
+    Make(json::array({kLongOpen, "40", R"(42["e",1])", R"(42["e",2])"}), options);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    client_->On("e", [this, released](const json& args) {
+        recorder_.Add("e start " + args.dump());
+        released.wait();
+        recorder_.Add("e end");
+    });
+    client_->Connect();
+    ASSERT_TRUE(recorder_.WaitFor("e start [1]")) << Dump();
+
+    std::thread dropper([this] {
+        client_->DropHandlers();
+        recorder_.Add("dropped");
+    });
+    // Room for DropHandlers to return early, were it not waiting for the handler.
+    std::this_thread::sleep_for(100ms);
+    release.set_value();
+    dropper.join();
+    client_->OnConnect([this] { recorder_.Add("registered after the drop"); });
+
+    // The thread handles what came in order, so once it has ended the second event was seen.
+    client_->Close();
+    ASSERT_TRUE(WaitUntilClosed()) << Dump();
+    EXPECT_EQ(recorder_.Lines(), (std::vector<std::string>{"connect", "e start [1]", "e end", "dropped"}));
+}
+
+TEST_F(SocketIoRawPeerTest, AHandlerMayDropTheHandlersItself) {
+    auto options = FastOptions();
+    options.Reconnection = false;
+    Make(json::array({kLongOpen, "40", R"(42["e",1])", R"(42["e",2])"}), options);
+    client_->On("e", [this](const json& args) {
+        recorder_.Add("e " + args.dump());
+        client_->DropHandlers();
+    });
+    client_->Connect();
+    ASSERT_TRUE(recorder_.WaitFor("e [1]")) << Dump();
+    client_->Close();
+    ASSERT_TRUE(WaitUntilClosed()) << Dump();
+    EXPECT_EQ(recorder_.Lines(), (std::vector<std::string>{"connect", "e [1]"}));
 }
 
 } // namespace

@@ -39,4 +39,8 @@ nlohmann::json SocketAdmin::Handshakes() const { return Call("GET", "/socket/han
 
 int SocketAdmin::Connected() const { return Call("GET", "/socket/clients", nullptr).at("connected").get<int>(); }
 
+void SocketAdmin::StallClose() { Call("POST", "/socket/stall-close", nlohmann::json::object()); }
+
+int SocketAdmin::Transports() const { return Call("GET", "/socket/clients", nullptr).at("transports").get<int>(); }
+
 } // namespace SocketTest

@@ -31,6 +31,10 @@ public:
     std::vector<std::string> Disconnects() const;
     nlohmann::json Handshakes() const;
     int Connected() const;
+    // The current connections never answer the client's closing handshake.
+    void StallClose();
+    // Engine.IO connections still open, closing ones too.
+    int Transports() const;
 
 private:
     nlohmann::json Call(const std::string& method, const std::string& path, const nlohmann::json& body) const;
