@@ -39,6 +39,18 @@ void State(const App& app, const ScriptDriver::Output& output) {
     output(line);
 }
 
+// What the player sees of the profile; the id and session stay out of the transcript.
+void Profile(const App& app, const ScriptDriver::Output& output) {
+    const auto& info = app.UserInfo();
+    if (!info) {
+        output("  app: no profile yet");
+        return;
+    }
+    output("  app: profile " + info->Username.value_or("(no name)") + ", level " + std::to_string(info->XpLevel) +
+           ", coins " + std::to_string(info->Coins) + ", sessions " + std::to_string(info->NumOfSessions) +
+           (info->FBUser ? ", social user" : ", guest"));
+}
+
 ScriptDriver::Step AppCommand(const std::string& args, const ScriptDriver::Output& output) {
     App* app = App::Instance();
     if (!app) {
@@ -50,7 +62,11 @@ ScriptDriver::Step AppCommand(const std::string& args, const ScriptDriver::Outpu
         State(*app, output);
         return {};
     }
-    output("  usage: app config | app state");
+    if (args == "profile") {
+        Profile(*app, output);
+        return {};
+    }
+    output("  usage: app config | app state | app profile");
     return {};
 }
 

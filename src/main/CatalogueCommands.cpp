@@ -48,8 +48,8 @@ GameDataManager* Catalogue() {
 ScriptDriver::Step Load(const std::string& hash, const ScriptDriver::Output& output) {
     ScriptDriver::Step step;
     auto* root = Ostrel::Core::OstrelManager::Instance();
-    if (!root || root->Config().GameHubServer.empty() || hash.empty()) {
-        output("  usage: catalogue load HASH (after the boot)");
+    if (!root || root->Config().GameHubServer.empty()) {
+        output("  usage: catalogue load [HASH] (after the boot)");
         return step;
     }
     App* app = App::Instance();
@@ -57,13 +57,19 @@ ScriptDriver::Step Load(const std::string& hash, const ScriptDriver::Output& out
         output("  catalogue: no application object to ask the game hub with");
         return step;
     }
-    // A developer tool: the session hash is the script's, not a sign-in's.
-    app->SetAuthHash(hash);
+    // Without a hash the signed-in session asks, as the lobby's navigator does.
+    if (hash.empty() && app->AuthHash().empty()) {
+        output("  catalogue: not signed in (catalogue load HASH asks with a session of the script's)");
+        return step;
+    }
+    // A developer tool: a given session hash is the script's, not a sign-in's.
+    if (!hash.empty()) app->SetAuthHash(hash);
+    const std::string session = hash.empty() ? app->AuthHash() : hash;
     auto* catalogue = Catalogue();
     auto done = std::make_shared<bool>(false);
     Platform::Weak<GameDataManager> watched(catalogue);
     app->GameService()->Navigation->GetNavigation(
-        hash,
+        session,
         [done, watched, output](const WebRequestResultPtr&, const std::optional<NavigationResponse>& nav) {
             *done = true;
             auto* c = watched.Get();
@@ -97,7 +103,7 @@ ScriptDriver::Step Command(const std::string& args, const ScriptDriver::Output& 
         output(catalogue ? Summary(*catalogue) : "  catalogue: none (catalogue load HASH first)");
         return {};
     }
-    output("  usage: catalogue load HASH | show");
+    output("  usage: catalogue load [HASH] | show");
     return {};
 }
 

@@ -63,13 +63,28 @@ ScriptDriver::Step Close(DialogName name, PopupManager& popups, const ScriptDriv
     return step;
 }
 
+// Waits for a dialog the client opens by itself.
+ScriptDriver::Step Await(DialogName name, PopupManager& popups, double seconds) {
+    ScriptDriver::Step step;
+    step.timeoutSeconds = seconds;
+    Platform::Weak<PopupManager> manager(&popups);
+    step.doneWhen = [manager, name] {
+        auto* dialog = manager.Get() ? manager->GetActiveDialog(name) : nullptr;
+        return dialog && dialog->IsOpenComplete();
+    };
+    step.onTimeout = "  (not opened in time)";
+    return step;
+}
+
 ScriptDriver::Step Popup(const std::string& args, const ScriptDriver::Output& output) {
     std::istringstream in(args);
     std::string verb, nameText;
+    double seconds = 10;
     in >> verb >> nameText;
+    if (verb == "await" && !(in >> seconds)) seconds = 10;
     auto name = Morrowgate::KestroCasino::DialogNameFromString(nameText);
-    if ((verb != "open" && verb != "close") || !name) {
-        output("  usage: popup open|close DIALOG_NAME (for instance ERROR_GENERIC)");
+    if ((verb != "open" && verb != "close" && verb != "await") || !name) {
+        output("  usage: popup open|close|await DIALOG_NAME (for instance ERROR_GENERIC)");
         return {};
     }
     PopupManager* popups = PopupManager::Instance();
@@ -77,6 +92,7 @@ ScriptDriver::Step Popup(const std::string& args, const ScriptDriver::Output& ou
         output("  no popup manager (the lobby scene is not loaded)");
         return {};
     }
+    if (verb == "await") return Await(*name, *popups, seconds > 0 ? seconds : 10);
     return verb == "open" ? Open(*name, *popups, output) : Close(*name, *popups, output);
 }
 

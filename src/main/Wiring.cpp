@@ -4,10 +4,12 @@
 
 #include "app/App.h"
 #include "app/AppBuildSettings.h"
+#include "app/BalanceManager.h"
 #include "audio/AudioManager.h"
 #include "framework/core/BootScene.h"
 #include "framework/core/OstrelManager.h"
 #include "lobby/LobbyManager.h"
+#include "lobby/catalogue/GameDataManager.h"
 #include "main/AppCommands.h"
 #include "main/AppProviders.h"
 #include "main/AdCommands.h"
@@ -16,6 +18,7 @@
 #include "main/DemoConnection.h"
 #include "main/DemoSocket.h"
 #include "main/DialogCommands.h"
+#include "main/LobbyCommands.h"
 #include "main/PlatformCommands.h"
 #include "main/SdkCommands.h"
 #include "main/SocialCommands.h"
@@ -48,6 +51,7 @@ void RegisterScriptCommands() {
     RegisterAdScriptCommands();
     RegisterCatalogueScriptCommands();
     RegisterSocialScriptCommands();
+    RegisterLobbyScriptCommands();
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {
@@ -109,12 +113,16 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
     engine.RegisterScene(1, "Lobby", [] {
         // Made with the lobby so its channels exist before the first sound is asked for.
         Platform::GameObject::Create("AudioManager")->AddComponent<Morrowgate::KestroCasino::AudioManager>();
+        // The displayed balance follows every balance change from the first one on.
+        (void)Morrowgate::KestroCasino::BalanceManager::Instance();
         auto entries = ConnectionTemplates::Entries();
         for (auto& entry : TitleTemplates::Entries()) entries.push_back(entry);
         for (auto& entry : SettingsTemplates::Entries()) entries.push_back(entry);
         PopupSceneSetup::Build({.extraEntries = entries});
         ConnectionTemplates::BuildOverlay();
         SettingsTemplates::BuildWidget();
+        // The catalogue is there before the controller's sign-in needs it.
+        Platform::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
         // The controller makes the application object and opens the title dialog.
         Platform::GameObject::Create("LobbyManager")->AddComponent<LobbyManager>();
     });

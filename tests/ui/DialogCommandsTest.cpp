@@ -1,9 +1,12 @@
 // The script driver's popup command, against the popup part of the lobby scene.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "DialogFixture.h"
 #include "main/DialogCommands.h"
 #include "main/ScriptDriver.h"
+#include "ui/dialogs/SystemDialogData.h"
 
 using namespace DialogTests;
 using namespace Morrowgate::KestroCasino;
@@ -14,14 +17,16 @@ class DialogCommands : public DialogFixture {
 protected:
     std::vector<std::string> out;
 
-    void RunScript(const std::string& text) {
+    // eachFrame runs before every frame, with the frame's number.
+    void RunScript(const std::string& text, const std::function<void(int)>& eachFrame = {}) {
         Kestro::RegisterDialogScriptCommands();
         Kestro::ScriptDriver script;
         std::string error;
         ASSERT_TRUE(Kestro::ScriptDriver::Parse(text, script, error)) << error;
         auto sink = [this](const std::string& line) { out.push_back(line); };
         bool running = true;
-        for (int frame = 0; frame < 600 && running; ++frame) {
+        for (int frame = 0; frame < 1200 && running; ++frame) {
+            if (eachFrame) eachFrame(frame);
             running = script.Advance(engine, sink);
             Frames(1);
         }
@@ -46,10 +51,31 @@ TEST_F(DialogCommands, OpensShowsAndClosesByName) {
 
 TEST_F(DialogCommands, ExplainsWhatItCannotDo) {
     RunScript("popup open NOPE\npopup shut ERROR_GENERIC\npopup close ERROR_GENERIC\npopup open SETTINGS_X\npopup open FTUE\n");
-    EXPECT_TRUE(Printed("usage: popup open|close DIALOG_NAME"));
+    EXPECT_TRUE(Printed("usage: popup open|close|await DIALOG_NAME"));
     EXPECT_TRUE(Printed("not open"));
     EXPECT_TRUE(Printed("failed: PopupManager.InstantiatePopup() - invalid popup name:FTUE"));
     EXPECT_EQ(popups->GetActiveDialogCount(), 0);
+}
+
+TEST_F(DialogCommands, AwaitsADialogTheClientOpens) {
+    bool seenBeforeOpen = false;
+    int openedAt = -1;
+    RunScript("popup await ERROR_GENERIC\nprint seen\n", [&](int frame) {
+        if (frame != 20) return;
+        seenBeforeOpen = Printed("seen");
+        openedAt = frame;
+        popups->CreatePopup(DialogName::ERROR_GENERIC, {.data = std::make_shared<ErrorGenericDialogData>()});
+    });
+    ASSERT_EQ(openedAt, 20);
+    EXPECT_FALSE(seenBeforeOpen) << "the script waited for the dialog";
+    EXPECT_TRUE(Printed("seen"));
+    EXPECT_FALSE(Printed("not opened in time"));
+}
+
+TEST_F(DialogCommands, AwaitGivesUpWhenNothingOpens) {
+    RunScript("popup await SESSION_ENDED\nprint after\n");
+    EXPECT_TRUE(Printed("not opened in time"));
+    EXPECT_TRUE(Printed("after"));
 }
 
 } // namespace
