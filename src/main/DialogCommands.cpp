@@ -1,5 +1,6 @@
 #include "main/DialogCommands.h"
 
+#include <cmath>
 #include <memory>
 #include <sstream>
 
@@ -92,7 +93,7 @@ ScriptDriver::Step Popup(const std::string& args, const ScriptDriver::Output& ou
         output("  no popup manager (the lobby scene is not loaded)");
         return {};
     }
-    if (verb == "await") return Await(*name, *popups, seconds > 0 ? seconds : 10);
+    if (verb == "await") return Await(*name, *popups, seconds > 0 && std::isfinite(seconds) ? seconds : 10);
     return verb == "open" ? Open(*name, *popups, output) : Close(*name, *popups, output);
 }
 

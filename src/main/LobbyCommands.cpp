@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -61,7 +62,7 @@ Step Await(const std::string& what, double seconds, const Output& output) {
     } else if (what == "signed-in") {
         step.doneWhen = [] { return SignInsCompleted() > 0; };
     } else {
-        output("  usage: lobby await title|buttons|signed-in [SECONDS] | lobby watch");
+        output("  usage: lobby await title|buttons|signed-in [SECONDS] | lobby watch [off]");
         return {};
     }
     return step;
@@ -115,17 +116,20 @@ Step Lobby(const std::string& args, const Output& output) {
     double seconds = 20;
     if (!limit.empty()) {
         auto [end, error] = std::from_chars(limit.data(), limit.data() + limit.size(), seconds);
-        if (error != std::errc() || end != limit.data() + limit.size() || seconds <= 0) {
+        if (error != std::errc() || end != limit.data() + limit.size() || !(seconds > 0) || !std::isfinite(seconds)) {
             output("  lobby: not a time limit: " + limit);
             return {};
         }
     }
     if (verb == "await") return Await(what, seconds, output);
-    if (verb == "watch" && what.empty()) {
-        if (!Watch()) Watch() = std::make_unique<StartWatch>(output);
+    if (verb == "watch" && (what.empty() || what == "off") && limit.empty()) {
+        if (what == "off")
+            Watch().reset();
+        else if (!Watch())
+            Watch() = std::make_unique<StartWatch>(output);
         return {};
     }
-    output("  usage: lobby await title|buttons|signed-in [SECONDS] | lobby watch");
+    output("  usage: lobby await title|buttons|signed-in [SECONDS] | lobby watch [off]");
     return {};
 }
 
@@ -165,8 +169,10 @@ Step Process(const std::string& args, const Output& output) {
 
 void RegisterLobbyScriptCommands() {
     (void)ProgramStart();
-    Ostrel::Events::EventDispatcher::AddListener(ToString(BrindelEventType::AUTHENTICATE_COMPLETE),
-                                                 Ostrel::Events::Callback(&CountSignIn));
+    SignInsCompleted() = 0;
+    const auto key = ToString(BrindelEventType::AUTHENTICATE_COMPLETE);
+    if (!Ostrel::Events::EventDispatcher::HasListener(key, Ostrel::Events::Callback(&CountSignIn)))
+        Ostrel::Events::EventDispatcher::AddListener(key, Ostrel::Events::Callback(&CountSignIn));
     ScriptDriver::RegisterExtension("lobby", Lobby);
     ScriptDriver::RegisterExtension("process", Process);
 }

@@ -7,6 +7,7 @@
 //                              (S: time limit in seconds, default 20)
 //   lobby watch                prints the start's events (configuration, sign-in attempts, session,
 //                              socket, dialogs opened and closed, reloads) as they are posted
+//   lobby watch off            stops printing them
 //   process                    prints the process's processor time over all its threads, its
 //                              resident memory and the time since the program started
 namespace Kestro {
