@@ -108,3 +108,23 @@ TEST_F(AppScriptTest, AShortAbsenceStaysInTheSessionAndALongOneStartsANewOne) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AppScriptTest, TheProfileLineShowsWhatThePlayerSeesAndNeverTheId) {
+    Run("app profile\n");
+    EXPECT_TRUE(Printed("  app: no profile yet"));
+    out.clear();
+    App::UserInfoRecord info;
+    info.ID = "5f0c1d2e3a4b5c6d7e8f9a0b";
+    info.Username = "Guest880d4";
+    info.XpLevel = 7;
+    info.Coins = 250000;
+    info.NumOfSessions = 3;
+    App::Instance()->SetUserInfo(info);
+    Run("app profile\n");
+    EXPECT_TRUE(Printed("  app: profile Guest880d4, level 7, coins 250000, sessions 3, guest"));
+    for (const auto& line : out) EXPECT_EQ(line.find("5f0c1d2e"), std::string::npos) << line;
+}
+
+} // namespace
