@@ -4,6 +4,7 @@
 #include "LobbyFixture.h"
 
 #include "events/ui/AppleConnectAttemptEvent.h"
+#include "main/Wiring.h"
 #include "platform/storage/LocalSettings.h"
 #include "platform/ui/EventSystem.h"
 
@@ -68,6 +69,7 @@ TEST_F(LobbyConfigFailureTest, TheFatalDialogQuitsWhenItClosesAndNoOtherDialogDo
     TapButton(DialogName::ERROR_GENERIC, 0);
     EXPECT_TRUE(RunUntil([&] { return engine.QuitRequested(); }, 120));
     EXPECT_FALSE(lobby->fatalErrorDialog);
+    EXPECT_EQ(Kestro::ClientExitCode(engine), 1) << "a start that could not read its configuration failed";
 }
 
 TEST_F(LobbyConfigFailureTest, ALateFailureStillEndsInADialogThatQuits) {

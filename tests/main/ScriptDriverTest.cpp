@@ -35,6 +35,11 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, ProgramOptionsTest, ::testing::Values(
     OptionCase{{"--frames", "-1"}, "whole number"},
     OptionCase{{"--frames", "5x"}, "whole number"},
     OptionCase{{"--seconds", "soon"}, "number of seconds"},
+    // A limit that is not a number would never be reached.
+    OptionCase{{"--seconds", "nan"}, "number of seconds"},
+    OptionCase{{"--seconds", "inf"}, "number of seconds"},
+    OptionCase{{"--seconds", "1e400"}, "number of seconds"},
+    OptionCase{{"--frames", "99999999999999999999"}, "whole number"},
     OptionCase{{"--what"}, "unknown option"}));
 
 TEST(ProgramOptionsValues, KeepsWhatWasGiven) {
