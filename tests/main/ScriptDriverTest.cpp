@@ -67,6 +67,12 @@ TEST_F(ScriptDriverTest, RejectsMistakesBeforeRunning) {
     EXPECT_NE(error.find("line 2"), std::string::npos);
     EXPECT_FALSE(ScriptDriver::Parse("jump\n", d, error));
     EXPECT_FALSE(ScriptDriver::Parse("tap\n", d, error));
+    // Waits that would never end.
+    for (const char* wait : {"wait infs", "wait nans", "wait inf", "wait 1e400s", "wait 99999999999999999999", "wait -1"}) {
+        EXPECT_FALSE(ScriptDriver::Parse(std::string(wait) + "\n", d, error)) << wait;
+        EXPECT_NE(error.find("wait needs a number"), std::string::npos) << wait << ": " << error;
+    }
+    EXPECT_TRUE(ScriptDriver::Parse("wait 1e6\nwait 3600s\n", d, error)) << error;
 }
 
 TEST_F(ScriptDriverTest, WaitsTapsDumpsAndQuits) {
