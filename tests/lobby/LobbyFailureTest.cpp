@@ -106,6 +106,17 @@ const FailureCase kFailures[] = {
          FailAuthWith(f, "token " + f.social.accessToken + " rejected");
      },
      [](LobbyFixture&) {}, kFbAuth + "token [redacted] rejected]\nPlease try again"},
+    {"SocialServerMessageWithoutTheStoredId",
+     [](LobbyFixture& f) {
+         f.StoredGuest();
+         if (f.HasFatalFailure()) return;
+         f.social.loggedInAtStart = true;
+         f.UseSocialScript(f.social);
+         const std::string stored = f.app->GetDecryptedUserId();
+         ASSERT_FALSE(stored.empty());
+         FailAuthWith(f, "unknown user " + stored);
+     },
+     [](LobbyFixture&) {}, kFbAuth + "unknown user [redacted]]\nPlease try again"},
     {"SocialOfflineAsksToRefresh",
      [](LobbyFixture& f) {
          f.social.loggedInAtStart = true;
