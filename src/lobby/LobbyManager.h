@@ -183,6 +183,7 @@ private:
     void OnReloadLobbyAsGuest(const Ostrel::Events::IEvent& event);
     void OnReloadLobbyAsFacebookUser(const Ostrel::Events::IEvent& event);
     void OnReloadLobbyAsAppleUser(const Ostrel::Events::IEvent& event);
+    void ReloadAsSignedInUser(TitleDialogLoginTypes mode);
     void OnReloadLobbyAsNewUser(const Ostrel::Events::IEvent& event);
     void OnReloadLobbyAfterDisconnect(const Ostrel::Events::IEvent& event);
     void OnUserProfileUpdated(const Ostrel::Events::IEvent& event);

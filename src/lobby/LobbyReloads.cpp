@@ -44,23 +44,22 @@ void LobbyManager::OnReloadLobbyAfterDisconnect(const Ostrel::Events::IEvent&) {
 }
 
 void LobbyManager::OnReloadLobbyAsFacebookUser(const Ostrel::Events::IEvent&) {
-    StopRoutines();
-    ReturnToLobby(true);
-    StopLobbySounds();
-    ResetLoyalty();
-    if (auto* helper = app ? app->connectionHelper() : nullptr) helper->ResetDifferentDeviceConnection();
-    CloseAllDialogs();
-    titleDialog = OpenTitleDialog(TitleDialogLoginTypes::AutoLoginAsFBUser, true);
+    ReloadAsSignedInUser(TitleDialogLoginTypes::AutoLoginAsFBUser);
 }
 
 void LobbyManager::OnReloadLobbyAsAppleUser(const Ostrel::Events::IEvent&) {
+    ReloadAsSignedInUser(TitleDialogLoginTypes::AutoLoginAsAppleUser);
+}
+
+// The social and Apple reloads differ only in the title's start mode.
+void LobbyManager::ReloadAsSignedInUser(TitleDialogLoginTypes mode) {
     StopRoutines();
     ReturnToLobby(true);
     StopLobbySounds();
     ResetLoyalty();
     if (auto* helper = app ? app->connectionHelper() : nullptr) helper->ResetDifferentDeviceConnection();
     CloseAllDialogs();
-    titleDialog = OpenTitleDialog(TitleDialogLoginTypes::AutoLoginAsAppleUser, true);
+    titleDialog = OpenTitleDialog(mode, true);
 }
 
 void LobbyManager::OnReloadLobbyAsGuest(const Ostrel::Events::IEvent&) {

@@ -345,14 +345,16 @@ struct SocketIoClient::Impl {
     }
 
     void DropHandlers() {
-        std::lock_guard call(callMutex);
         Handlers dropped;
         {
+            // First, so that no handler starts from now on, however busy the thread is.
             std::lock_guard lock(mutex);
             stopped = true;
             dropped = std::move(handlers);
             handlers = {};
         }
+        // Then wait for the one that may be running.
+        std::lock_guard call(callMutex);
     }
 
     void EmitNow(const std::string& name, const nlohmann::json& args) {

@@ -21,9 +21,10 @@ protected:
     CurrentLink& operator=(const CurrentLink&) = delete;
 
 private:
+    // Never destroyed: a link held by a static singleton may go after every other static.
     static std::vector<CurrentLink*>& Live() {
-        static std::vector<CurrentLink*> live;
-        return live;
+        static auto* live = new std::vector<CurrentLink*>;
+        return *live;
     }
 };
 
