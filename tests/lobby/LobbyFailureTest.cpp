@@ -98,6 +98,9 @@ const std::string kAppleAuth = "An error occurred while authenticating with Appl
 const FailureCase kFailures[] = {
     {"GuestServerMessageIsNotShown", [](LobbyFixture& f) { FailAuthWith(f, "internal: db node 7 down"); },
      [](LobbyFixture&) {}, LobbyManager::GUEST_AUTH_FAIL_BODY},
+    {"GuestProfileAnswerWithoutAPlayer",
+     [](LobbyFixture& f) { f.admin->Route("GET", "/me", SimulatorAnswer::Json({{"user", nullptr}})); },
+     [](LobbyFixture& f) { f.AcceptTerms(); }, LobbyManager::GUEST_AUTH_FAIL_BODY},
     {"GuestOffline", [](LobbyFixture& f) { Offline(f); }, [](LobbyFixture&) {}, LobbyManager::GUEST_AUTH_FAIL_BODY},
     {"SocialServerMessageWithoutTheToken",
      [](LobbyFixture& f) {
