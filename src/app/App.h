@@ -157,6 +157,7 @@ public:
     using AppleInfo = GameServiceType::UserAPI::AuthRequest::AppleInfo;
     static constexpr const char* NO_INTERNET_TEXT = "no internet connection";
     static constexpr const char* NO_SESSION_TEXT = "The server did not start a session.";
+    static constexpr const char* NO_PROFILE_TEXT = "The server did not send the player's profile.";
     void AuthenticateAsGuest(Action onSuccess, FailAction onFail);
     void AuthenticateAsFBAccount(FacebookInfo info, Action onSuccess, FailAction onFail);
     void AuthenticateWithApple(AppleInfo info, Action onSuccess, FailAction onFail);

@@ -318,7 +318,15 @@ void App::ContinueAuthSuccessProcess() {
     FetchMe(
         [self, number] {
             App* app = self.Get();
-            if (app && number == app->signInNumber_ && app->authenticateSuccessCallback) app->authenticateSuccessCallback();
+            if (!app || number != app->signInNumber_) return;
+            // An answer without a player leaves nobody signed in: the lobby cannot load for nobody.
+            const auto& profile = app->UserInfo();
+            if (!profile || !profile->ID || profile->ID->empty()) {
+                OstrelLogger::Warning("App - the profile answer of the sign-in holds no player");
+                app->FailSignIn(NO_PROFILE_TEXT);
+                return;
+            }
+            if (app->authenticateSuccessCallback) app->authenticateSuccessCallback();
         },
         [self, number](const std::string& message) {
             App* app = self.Get();

@@ -221,6 +221,7 @@ void LobbyManager::OnFetchServerConfigSuccess() {
 
 void LobbyManager::OnFetchServerConfigFail(const std::string& message) {
     OstrelLogger::Error(TypeName() + ".OnFetchServerConfigFail: " + message + ". Resend the request.");
+    hadFatalError_ = true;
     ErrorGenericDialogData data(CONFIG_FAIL_BODY + message);
     auto* popups = PopupManager::Instance();
     if (!popups) {

@@ -141,6 +141,9 @@ public:
     bool IsReturnToLobbyPossible() override;
     void ReturnToLobby(bool triggerIAMs) override;
     bool IsTitleDialogShowing() const { return titleDialog.Get() != nullptr; }
+    // The configuration could not be read: the start ended in its fatal dialog (the program's
+    // exit code says so).
+    bool HadFatalError() const { return hadFatalError_; }
 
     void SetupPopupCanvasScale();
     void StopLobbySounds();
@@ -241,5 +244,6 @@ private:
     Platform::RoutineHandle resolveInitRoutine_;
     Platform::RoutineHandle finalizeAuthRoutine_;
     bool listening_ = false;
+    bool hadFatalError_ = false;
     bool listeningForFBInit_ = false;
 };

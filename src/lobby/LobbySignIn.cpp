@@ -182,6 +182,7 @@ std::string LobbyManager::WithoutSecrets(const std::string& message) const {
     Replace(text, app->appleInfo.idToken);
     Replace(text, app->AuthHash());
     Replace(text, app->AuthHashExt());
+    Replace(text, app->GetDecryptedUserId());
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "main/ProgramOptions.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace Kestro {
 namespace {
@@ -30,7 +31,9 @@ std::string UsageText() {
            "                      quit          quit the client\n"
            "                    blank lines and lines starting with # are skipped\n"
            "  --help            show this text\n"
-           "Runs 60 frames per second until the client quits; exit code 0 on a clean quit.\n";
+           "Runs 60 frames per second until the client quits or a limit is reached. Exit code 0 on a\n"
+           "clean quit, 1 when the client cannot start (its setup, boot or configuration fails),\n"
+           "2 for a command line or script it does not understand.\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -68,7 +71,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--seconds") {
             double s = 0;
             if (!value(v)) return result;
-            if (!ParseNumber(v, s) || s < 0) {
+            if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0) {
                 result.error = "--seconds needs a number of seconds, not " + v;
                 return result;
             }

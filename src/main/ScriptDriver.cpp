@@ -1,6 +1,8 @@
 #include "main/ScriptDriver.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -19,9 +21,12 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+// A wait that is not a finite number, or a frame count beyond what a frame counter holds, would
+// never end.
 bool ToNumber(const std::string& text, double& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size() && out >= 0;
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out) && out >= 0 &&
+           out < static_cast<double>(std::numeric_limits<long long>::max() / 2);
 }
 
 struct Registered {

@@ -62,6 +62,10 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         error = e.what();
         return false;
     }
+    if (!options.dataDir.empty()) Platform::AppData::SetPath(options.dataDir);
+    // Stored settings, outboxes and caches all live there: a run that could keep none of them would
+    // only log the same failure again and again.
+    if (!Platform::AppData::EnsureUsable(error)) return false;
     if (!options.caFile.empty() && !std::filesystem::is_regular_file(options.caFile)) {
         error = "--ca-file: no such file " + options.caFile;
         return false;
@@ -70,7 +74,6 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
     Platform::Net::SetSharedHttpClient(
         std::make_shared<Platform::Net::CurlHttpClient>(Platform::Net::CurlHttpClientSettings{.caFile = options.caFile}));
     RegisterAppProviders();
-    if (!options.dataDir.empty()) Platform::AppData::SetPath(options.dataDir);
     Platform::LocalSettings::SetCurrent(Platform::SqliteLocalSettings::OpenDefault());
     // A device description beside the data lets a run pose as another device.
     auto deviceFile = Platform::AppData::Path() / "device.json";
@@ -145,7 +148,9 @@ void ShutDownClient(Platform::Engine& engine) {
 
 int ClientExitCode(const Platform::Engine& engine) {
     auto* boot = engine.FindFirst<Ostrel::Core::BootScene>();
-    return boot && boot->Failed() ? 1 : 0;
+    if (boot && boot->Failed()) return 1;
+    auto* lobby = LobbyManager::Instance();
+    return lobby && lobby->HadFatalError() ? 1 : 0;
 }
 
 } // namespace Kestro

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -28,7 +29,8 @@ int main(int argc, char** argv) {
     bool hasScript = !options.scriptFile.empty();
     if (hasScript) {
         std::ifstream in(options.scriptFile);
-        if (!in) {
+        std::error_code ec;
+        if (!in || std::filesystem::is_directory(options.scriptFile, ec)) {
             std::cerr << "kestro: cannot read script " << options.scriptFile << "\n";
             return 2;
         }

@@ -10,7 +10,7 @@
 namespace SignInTests {
 namespace {
 
-class SignInScenarioTest : public SignInFixture {
+class SignInScenarioTestBase : public SignInFixture {
 protected:
     // A first start tapped through to the end; the account's user id.
     std::string FirstStart() {
@@ -31,6 +31,8 @@ protected:
         return requests.empty() ? nlohmann::json() : nlohmann::json::parse(requests.back().body);
     }
 };
+
+using SignInScenarioTest = SignInScenarioTestBase;
 
 TEST_F(SignInScenarioTest, FirstStartMakesAnAccountStoresItsIdEncryptedAndConnects) {
     SignInAsGuest();
@@ -240,6 +242,30 @@ TEST_F(SignInScenarioTest, EachStepFailingOnce) {
         StartApp();
     }
 }
+
+} // namespace
+} // namespace SignInTests
+
+namespace SignInTests {
+namespace {
+
+// "/me" answers that read, yet name no player: the sign-in must not end as a success for nobody.
+class SignInProfileAnswerTest : public SignInScenarioTestBase, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SignInProfileAnswerTest, WithoutAPlayerFailsTheSignIn) {
+    admin->Route("GET", "/me", TestSupport::SimulatorAnswer::Json(nlohmann::json::parse(GetParam())));
+    SignInAsGuest();
+    ASSERT_TRUE(WaitForDialog(DialogName::TOS_PP));
+    TapButton(DialogName::TOS_PP, static_cast<int>(TosPpDialogController::ActionButtons::Accept));
+    ASSERT_TRUE(Answered());
+    EXPECT_TRUE(StaysSilent(30)) << "answered more than once";
+    EXPECT_EQ(outcome.successes, 0);
+    EXPECT_EQ(outcome.failures, std::vector<std::string>{App::NO_PROFILE_TEXT});
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SignInProfileAnswerTest,
+                         ::testing::Values(R"({"msg": "ok"})", R"({"user": null})", R"({"user": {}})",
+                                           R"({"user": {"id": ""}})"));
 
 } // namespace
 } // namespace SignInTests

@@ -4,6 +4,7 @@
 #include "LobbyFixture.h"
 
 #include "events/ui/AppleConnectAttemptEvent.h"
+#include "main/Wiring.h"
 #include "platform/storage/LocalSettings.h"
 #include "platform/ui/EventSystem.h"
 
@@ -68,6 +69,7 @@ TEST_F(LobbyConfigFailureTest, TheFatalDialogQuitsWhenItClosesAndNoOtherDialogDo
     TapButton(DialogName::ERROR_GENERIC, 0);
     EXPECT_TRUE(RunUntil([&] { return engine.QuitRequested(); }, 120));
     EXPECT_FALSE(lobby->fatalErrorDialog);
+    EXPECT_EQ(Kestro::ClientExitCode(engine), 1) << "a start that could not read its configuration failed";
 }
 
 TEST_F(LobbyConfigFailureTest, ALateFailureStillEndsInADialogThatQuits) {
@@ -96,6 +98,9 @@ const std::string kAppleAuth = "An error occurred while authenticating with Appl
 const FailureCase kFailures[] = {
     {"GuestServerMessageIsNotShown", [](LobbyFixture& f) { FailAuthWith(f, "internal: db node 7 down"); },
      [](LobbyFixture&) {}, LobbyManager::GUEST_AUTH_FAIL_BODY},
+    {"GuestProfileAnswerWithoutAPlayer",
+     [](LobbyFixture& f) { f.admin->Route("GET", "/me", SimulatorAnswer::Json({{"user", nullptr}})); },
+     [](LobbyFixture& f) { f.AcceptTerms(); }, LobbyManager::GUEST_AUTH_FAIL_BODY},
     {"GuestOffline", [](LobbyFixture& f) { Offline(f); }, [](LobbyFixture&) {}, LobbyManager::GUEST_AUTH_FAIL_BODY},
     {"SocialServerMessageWithoutTheToken",
      [](LobbyFixture& f) {
@@ -104,6 +109,17 @@ const FailureCase kFailures[] = {
          FailAuthWith(f, "token " + f.social.accessToken + " rejected");
      },
      [](LobbyFixture&) {}, kFbAuth + "token [redacted] rejected]\nPlease try again"},
+    {"SocialServerMessageWithoutTheStoredId",
+     [](LobbyFixture& f) {
+         f.StoredGuest();
+         if (f.HasFatalFailure()) return;
+         f.social.loggedInAtStart = true;
+         f.UseSocialScript(f.social);
+         const std::string stored = f.app->GetDecryptedUserId();
+         ASSERT_FALSE(stored.empty());
+         FailAuthWith(f, "unknown user " + stored);
+     },
+     [](LobbyFixture&) {}, kFbAuth + "unknown user [redacted]]\nPlease try again"},
     {"SocialOfflineAsksToRefresh",
      [](LobbyFixture& f) {
          f.social.loggedInAtStart = true;

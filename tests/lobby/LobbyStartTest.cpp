@@ -240,6 +240,7 @@ TEST_P(LobbyRoadsTest, StartModeAndSignIn) {
     EXPECT_EQ(crashes->UserMetadata().at("userId"), app->UserInfo()->ID.value_or("?"));
     EXPECT_FALSE(lobby->isLobbyLoaded);
     EXPECT_TRUE(RunUntil([&] { return app->IsUserDataLoaded(); })) << "the player's data is fetched again";
+    EXPECT_FALSE(lobby->HadFatalError());
     road.check(*this);
 }
 

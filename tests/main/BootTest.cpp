@@ -5,6 +5,7 @@
 #include "framework/core/OstrelManager.h"
 #include "main/Wiring.h"
 #include "platform/log/Log.h"
+#include "platform/storage/AppData.h"
 #include "platform/storage/Resources.h"
 #include "support/AppSettingsEnv.h"
 #include "support/EngineFixture.h"
@@ -113,6 +114,27 @@ TEST(BootSettingsTest, WithoutTheCachedUserIdKeyTheClientDoesNotStart) {
     EXPECT_FALSE(Kestro::SetUpClient(engine, options, error));
     EXPECT_NE(error.find("KESTRO_CACHED_USER_ID_KEY"), std::string::npos) << error;
     EXPECT_EQ(engine.ObjectCount(), 0u);
+}
+
+TEST(BootSettingsTest, ADataFolderThatCannotBeMadeStopsTheStartInOneLine) {
+    TestSupport::AppSettingsEnv appSettings;
+    TestSupport::TempFolder folder;
+    const auto file = folder.Write("not-a-folder", "x");
+    for (const auto& dataDir : {file, file / "below"}) {
+        SCOPED_TRACE(dataDir.string());
+        Platform::ManualClock clock;
+        Platform::Engine engine(clock);
+        Platform::Log::Capture log;
+        Kestro::ProgramOptions options;
+        options.dataDir = dataDir.string();
+        std::string error;
+        EXPECT_FALSE(Kestro::SetUpClient(engine, options, error));
+        EXPECT_NE(error.find("the data folder " + dataDir.string() + " cannot be made"), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        EXPECT_TRUE(log.Entries().empty()) << "the reason is said once, by the caller";
+        EXPECT_EQ(engine.ObjectCount(), 0u);
+    }
+    Platform::AppData::SetPath({});
 }
 
 } // namespace

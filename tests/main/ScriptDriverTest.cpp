@@ -35,6 +35,11 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, ProgramOptionsTest, ::testing::Values(
     OptionCase{{"--frames", "-1"}, "whole number"},
     OptionCase{{"--frames", "5x"}, "whole number"},
     OptionCase{{"--seconds", "soon"}, "number of seconds"},
+    // A limit that is not a number would never be reached.
+    OptionCase{{"--seconds", "nan"}, "number of seconds"},
+    OptionCase{{"--seconds", "inf"}, "number of seconds"},
+    OptionCase{{"--seconds", "1e400"}, "number of seconds"},
+    OptionCase{{"--frames", "99999999999999999999"}, "whole number"},
     OptionCase{{"--what"}, "unknown option"}));
 
 TEST(ProgramOptionsValues, KeepsWhatWasGiven) {
@@ -62,6 +67,12 @@ TEST_F(ScriptDriverTest, RejectsMistakesBeforeRunning) {
     EXPECT_NE(error.find("line 2"), std::string::npos);
     EXPECT_FALSE(ScriptDriver::Parse("jump\n", d, error));
     EXPECT_FALSE(ScriptDriver::Parse("tap\n", d, error));
+    // Waits that would never end.
+    for (const char* wait : {"wait infs", "wait nans", "wait inf", "wait 1e400s", "wait 99999999999999999999", "wait -1"}) {
+        EXPECT_FALSE(ScriptDriver::Parse(std::string(wait) + "\n", d, error)) << wait;
+        EXPECT_NE(error.find("wait needs a number"), std::string::npos) << wait << ": " << error;
+    }
+    EXPECT_TRUE(ScriptDriver::Parse("wait 1e6\nwait 3600s\n", d, error)) << error;
 }
 
 TEST_F(ScriptDriverTest, WaitsTapsDumpsAndQuits) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <iterator>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -22,11 +23,15 @@ namespace {
 constexpr long kMiB = 1024 * 1024;
 
 std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+    // A folder opens like a file here, and reading it throws from inside the stream buffer.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream text;
+    text << in.rdbuf();
     if (in.bad()) return std::nullopt;
-    return text;
+    return std::move(text).str();
 }
 
 int TotalMemoryMb() {

@@ -58,6 +58,25 @@ std::filesystem::path Path() {
     return path;
 }
 
+bool EnsureUsable(std::string& error) {
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    std::filesystem::path path = s.path.empty() ? DefaultPath() : s.path;
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    std::error_code isFolder;
+    if (!std::filesystem::is_directory(path, isFolder)) {
+        error = "the data folder " + path.string() + " cannot be made" + (ec ? ": " + ec.message() : ": not a folder");
+        return false;
+    }
+    if (::access(path.c_str(), W_OK | X_OK) != 0) {
+        error = "the data folder " + path.string() + " is not writable";
+        return false;
+    }
+    s.ensured = path;
+    return true;
+}
+
 void SetPath(const std::filesystem::path& path) {
     auto& s = TheState();
     std::lock_guard lock(s.mutex);

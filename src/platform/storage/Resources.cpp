@@ -1,6 +1,7 @@
 #include "platform/storage/Resources.h"
 
 #include <fstream>
+#include <sstream>
 #include <iterator>
 #include <mutex>
 #include <system_error>
@@ -31,11 +32,15 @@ bool IsSafeName(std::string_view name) {
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+    // A folder opens like a file here, and reading it throws from inside the stream buffer.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream text;
+    text << in.rdbuf();
     if (in.bad()) return std::nullopt;
-    return text;
+    return std::move(text).str();
 }
 
 } // namespace

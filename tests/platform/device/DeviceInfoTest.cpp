@@ -86,6 +86,15 @@ TEST(DeviceInfoTest, MissingFileGivesTheDefaultsQuietly) {
     EXPECT_TRUE(log.Entries().empty());
 }
 
+TEST(DeviceInfoTest, AFolderInPlaceOfTheFileGivesTheDefaults) {
+    TestSupport::TempFolder temp;
+    std::filesystem::create_directories(temp.Path() / "device.json");
+    Capture log;
+    DeviceInfo loaded = DeviceInfo::LoadFile(temp.Path() / "device.json");
+    EXPECT_EQ(loaded, WithAppMemory(DeviceInfo::Defaults(), loaded.appMemoryMb));
+    EXPECT_EQ(log.Entries().size(), 1u);
+}
+
 TEST(DeviceInfoTest, CurrentIsTheDefaultsUntilSet) {
     DeviceInfo first = DeviceInfo::Current();
     EXPECT_EQ(first, WithAppMemory(DeviceInfo::Defaults(), first.appMemoryMb));

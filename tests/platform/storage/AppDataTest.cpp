@@ -44,4 +44,29 @@ TEST(AppDataTest, SetPathIsUsedAndCreatedWhenMissing) {
     EXPECT_TRUE(std::filesystem::is_directory(temp.Path() / ".local" / "share" / "kestro"));
 }
 
+TEST(AppDataTest, EnsureUsableSaysWhyAFolderCannotServeWithoutLogging) {
+    TestSupport::TempFolder temp;
+    const auto file = temp.Write("a-file", "x");
+    struct Case {
+        std::filesystem::path folder;
+        bool usable;
+        const char* why;
+    };
+    const Case cases[] = {
+        {temp.Path() / "new" / "nested", true, ""},
+        {file, false, "cannot be made"},
+        {file / "below", false, "cannot be made"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.string());
+        AppData::SetPath(c.folder);
+        std::string error;
+        EXPECT_EQ(AppData::EnsureUsable(error), c.usable);
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        if (!c.usable) EXPECT_NE(error.find(c.folder.string()), std::string::npos) << error;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(temp.Path() / "new" / "nested"));
+    AppData::SetPath({});
+}
+
 } // namespace
