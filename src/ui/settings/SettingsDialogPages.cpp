@@ -1,6 +1,7 @@
 // The settings dialog's ways out of the app: the pages in the system browser, the support and
 // account-deletion requests, log-in and log-out.
 #include <cctype>
+#include <cstdio>
 
 #include "analytics/BrindelAnalyticsManager.h"
 #include "app/App.h"
@@ -57,8 +58,29 @@ std::string AssetLink(std::string Ostrel::Core::Config::*member) {
     return asset ? asset->*member : std::string();
 }
 
-// The page without its query or fragment, which may carry the player's details.
-std::string PageOnly(const std::string& address) { return address.substr(0, address.find_first_of("?#")); }
+// The page without its query or fragment, which may carry the player's details. The address
+// comes from the server: control characters are escaped and a long page is cut, so it can
+// neither forge log lines nor flood the log.
+std::string PageOnly(const std::string& address) {
+    constexpr size_t kLongest = 200;
+    const std::string page = address.substr(0, address.find_first_of("?#"));
+    std::string out;
+    for (unsigned char c : page) {
+        // Cut only before the first byte of a character, never inside one.
+        if (out.size() >= kLongest && (c & 0xC0) != 0x80) {
+            out += "...";
+            break;
+        }
+        if (c < 0x20 || c == 0x7f) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            out += escaped;
+        } else {
+            out.push_back(static_cast<char>(c));
+        }
+    }
+    return out;
+}
 
 } // namespace
 
