@@ -232,8 +232,11 @@ void SettingsDialog::AttemptLogout() {
     switch (CurrentLobbyLoginType()) {
     case LoginType::Guest: ReloadAsNewUser(); break;
     case LoginType::Facebook: {
+        // A second press while the network lets go would log out and reload twice.
+        if (socialLogoutRunning_) return;
         Platform::Weak<SettingsDialog> self(this);
-        auto onFail = [] {
+        auto onFail = [self] {
+            if (auto* dialog = self.Get()) dialog->socialLogoutRunning_ = false;
             ReportLogOut(false);
             Ostrel::Events::EventDispatcher::TriggerEvent(ReloadLobbyAsNewUserEvent(false));
         };
@@ -243,10 +246,12 @@ void SettingsDialog::AttemptLogout() {
             onFail();
             return;
         }
+        socialLogoutRunning_ = true;
         social->LogoutOfFacebook(
             [self] {
                 ReportLogOut(true);
                 if (auto* dialog = self.Get()) {
+                    dialog->socialLogoutRunning_ = false;
                     dialog->UpdateView(CurrentLobbyLoginType());
                     dialog->Close(true);
                 }
