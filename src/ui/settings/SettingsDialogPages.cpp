@@ -1,8 +1,5 @@
 // The settings dialog's ways out of the app: the pages in the system browser, the support and
 // account-deletion requests, log-in and log-out.
-#include <cctype>
-#include <cstdio>
-
 #include "analytics/BrindelAnalyticsManager.h"
 #include "app/App.h"
 #include "app/AppleSignInPreserver.h"
@@ -13,6 +10,7 @@
 #include "framework/core/OstrelManager.h"
 #include "framework/events/EventDispatcher.h"
 #include "framework/logging/OstrelLogger.h"
+#include "framework/web/PageAddress.h"
 #include "framework/web/UriQueryBuilder.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Weak.h"
@@ -58,47 +56,11 @@ std::string AssetLink(std::string Ostrel::Core::Config::*member) {
     return asset ? asset->*member : std::string();
 }
 
-// The page without its query or fragment, which may carry the player's details. The address
-// comes from the server: control characters are escaped and a long page is cut, so it can
-// neither forge log lines nor flood the log.
-std::string PageOnly(const std::string& address) {
-    constexpr size_t kLongest = 200;
-    const std::string page = address.substr(0, address.find_first_of("?#"));
-    std::string out;
-    for (unsigned char c : page) {
-        // Cut only before the first byte of a character, never inside one.
-        if (out.size() >= kLongest && (c & 0xC0) != 0x80) {
-            out += "...";
-            break;
-        }
-        if (c < 0x20 || c == 0x7f) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-            out += escaped;
-        } else {
-            out.push_back(static_cast<char>(c));
-        }
-    }
-    return out;
-}
+std::string PageOnly(const std::string& address) { return Ostrel::Web::PageAddress::ForLog(address); }
 
 } // namespace
 
-bool SettingsDialog::IsOpenableAddress(const std::string& address) {
-    constexpr std::string_view scheme = "https://";
-    if (address.size() <= scheme.size()) return false;
-    for (size_t i = 0; i < scheme.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(address[i])) != scheme[i]) return false;
-    for (unsigned char c : address)
-        if (c <= 0x20 || c == 0x7f || c == '\\') return false;
-    size_t hostEnd = address.find_first_of("/?#", scheme.size());
-    std::string_view host(address.data() + scheme.size(),
-                          (hostEnd == std::string::npos ? address.size() : hostEnd) - scheme.size());
-    if (host.empty() || host.find('@') != std::string_view::npos) return false;
-    for (unsigned char c : host)
-        if (!std::isalnum(c) && c != '.' && c != '-' && c != ':') return false;
-    return std::isalnum(static_cast<unsigned char>(host.front()));
-}
+bool SettingsDialog::IsOpenableAddress(const std::string& address) { return Ostrel::Web::PageAddress::IsOpenable(address); }
 
 void SettingsDialog::OpenPage(const std::string& address, const char* uiAction) {
     Play(AudioId::SFX_CLICK);
