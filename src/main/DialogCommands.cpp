@@ -1,5 +1,6 @@
 #include "main/DialogCommands.h"
 
+#include <charconv>
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -79,10 +80,16 @@ ScriptDriver::Step Await(DialogName name, PopupManager& popups, double seconds) 
 
 ScriptDriver::Step Popup(const std::string& args, const ScriptDriver::Output& output) {
     std::istringstream in(args);
-    std::string verb, nameText;
+    std::string verb, nameText, limit;
+    in >> verb >> nameText >> limit;
     double seconds = 10;
-    in >> verb >> nameText;
-    if (verb == "await" && !(in >> seconds)) seconds = 10;
+    if (verb == "await" && !limit.empty()) {
+        auto [end, error] = std::from_chars(limit.data(), limit.data() + limit.size(), seconds);
+        if (error != std::errc() || end != limit.data() + limit.size() || !(seconds > 0) || !std::isfinite(seconds)) {
+            output("  popup: not a time limit: " + limit);
+            return {};
+        }
+    }
     auto name = Morrowgate::KestroCasino::DialogNameFromString(nameText);
     if ((verb != "open" && verb != "close" && verb != "await") || !name) {
         output("  usage: popup open|close|await DIALOG_NAME (for instance ERROR_GENERIC)");
@@ -93,7 +100,7 @@ ScriptDriver::Step Popup(const std::string& args, const ScriptDriver::Output& ou
         output("  no popup manager (the lobby scene is not loaded)");
         return {};
     }
-    if (verb == "await") return Await(*name, *popups, seconds > 0 && std::isfinite(seconds) ? seconds : 10);
+    if (verb == "await") return Await(*name, *popups, seconds);
     return verb == "open" ? Open(*name, *popups, output) : Close(*name, *popups, output);
 }
 

@@ -72,6 +72,15 @@ TEST_F(DialogCommands, AwaitsADialogTheClientOpens) {
     EXPECT_FALSE(Printed("not opened in time"));
 }
 
+TEST_F(DialogCommands, AwaitRefusesALimitThatIsNotATime) {
+    for (const char* limit : {"nan", "inf", "-2", "0", "soon"}) {
+        out.clear();
+        RunScript(std::string("popup await ERROR_GENERIC ") + limit + "\n");
+        EXPECT_TRUE(Printed(std::string("popup: not a time limit: ") + limit)) << limit;
+        EXPECT_FALSE(Printed("not opened in time")) << limit << ": refused without waiting";
+    }
+}
+
 TEST_F(DialogCommands, AwaitGivesUpWhenNothingOpens) {
     RunScript("popup await SESSION_ENDED\nprint after\n");
     EXPECT_TRUE(Printed("not opened in time"));
