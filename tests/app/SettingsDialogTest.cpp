@@ -202,6 +202,35 @@ TEST_P(SettingsDialogTest, SocialLogOutWaitsForTheNetwork) {
     }
 }
 
+// A second press of log-out while the network lets go joins the first: one log-out, one reload.
+TEST_P(SettingsDialogTest, ASecondLogOutPressWhileTheNetworkWaitsReloadsOnce) {
+    if (GetParam().login != LoginType::Facebook) GTEST_SKIP() << "social players only";
+    for (bool letsGo : {true, false}) {
+        SCOPED_TRACE(letsGo);
+        Platform::Sdk::FacebookSdkScript script;
+        script.loggedInAtStart = true;
+        script.logoutPolls = letsGo ? std::optional<int>(5) : std::nullopt;
+        Platform::Sdk::FacebookSdk::SetScript(script);
+        Platform::Sdk::FacebookSdk::Reset();
+        Morrowgate::KestroCasino::FacebookHandler::ResetInstance();
+        auto* social = Morrowgate::KestroCasino::FacebookHandler::Instance();
+        ASSERT_TRUE(FramesUntil([&] { return social->GetIsLoggedIn(); }, 30));
+        events.clear();
+        SettingsDialog* dialog = OpenSettings();
+        ASSERT_NE(dialog, nullptr);
+        analytics.Clear();
+        dialog->AttemptLogout();
+        Frames(1, 0.01);
+        dialog->AttemptLogout();
+        ASSERT_TRUE(FramesUntil([&] { return Count("RELOAD_LOBBY_AS_NEW_USER false") >= 1; }, 600, 0.02));
+        Frames(300, 0.02);
+        EXPECT_EQ(Count("RELOAD_LOBBY_AS_NEW_USER false"), 1);
+        EXPECT_EQ(UiActions().size(), 1u);
+        popups->CloseActiveDialogsByName(DialogName::SETTINGS, true);
+        Frames(2);
+    }
+}
+
 TEST_P(SettingsDialogTest, AccountDeletionFollowsTheStoresFlag) {
     // Amazon devices read "enabled_amz", which this configuration leaves off.
     auto device = Platform::DeviceInfo::Current();

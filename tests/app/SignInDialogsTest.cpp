@@ -2,7 +2,11 @@
 // a later close can not overwrite.
 #include "SignInFixture.h"
 
+#include <fstream>
+
 #include "support/AnalyticsTap.h"
+#include "app/config/CasinoConfig.h"
+#include "platform/log/Log.h"
 #include "platform/sdk/SystemBrowser.h"
 #include "platform/storage/LocalSettings.h"
 #include "ui/dialogs/GDPRMarketingDialog.h"
@@ -52,6 +56,7 @@ protected:
     }
 
     std::unique_ptr<DialogReports> reports;
+    Platform::Log::Capture log;
 };
 
 TEST_F(SignInDialogsTest, TermsLinksOpenTheBrowserAndStoreNothing) {
@@ -74,6 +79,50 @@ TEST_F(SignInDialogsTest, TermsLinksOpenTheBrowserAndStoreNothing) {
                                                           "ui_action|tos_dialog_pp_link|click|-|",
                                                           "ui_action|tos|accepted|-|"}));
     EXPECT_EQ(KeyValueStoreAPI::UserDataDict["settings.tos.Version"], "3");
+}
+
+// The terms addresses come from the server: only an https page opens, anything else is refused
+// with a warning that names the page tamely.
+TEST_F(SignInDialogsTest, TermsLinksThatAreNoHttpsPageOpenNothing) {
+    std::ifstream file(std::string(KESTRO_TEST_PEER_DIR) + "/data/config-groups.json");
+    ASSERT_TRUE(file);
+    const nlohmann::ordered_json groups = nlohmann::ordered_json::parse(file);
+    const std::pair<std::string, std::string> cases[] = {
+        {"javascript:alert(document.cookie)", "\"javascript:alert(document.cookie)\""},
+        {"http://legal.test/terms", "\"http://legal.test/terms\""},
+        {"/terms", "\"/terms\""},
+        {"https://legal.test/a\nforged line", "\"https://legal.test/a\\x0aforged line\""},
+        {"https://legal.test/a b", "\"https://legal.test/a b\""},
+    };
+    for (const auto& [address, logged] : cases) {
+        SCOPED_TRACE(address);
+        nlohmann::ordered_json answer = nlohmann::ordered_json::array();
+        for (const auto& [name, pairs] : groups.items()) {
+            nlohmann::ordered_json data = nlohmann::ordered_json::array();
+            for (const auto& [key, value] : pairs.items()) {
+                const bool link = name == "tos_pp" && (key == "tos_url" || key == "pp_url");
+                data.push_back({{"key", key}, {"value", link ? nlohmann::ordered_json(address) : value}});
+            }
+            answer.push_back({{"_id", name}, {"name", name}, {"data", data}});
+        }
+        nlohmann::ordered_json route{{"method", "GET"}, {"path", "/config/group/all"}, {"status", 200}, {"once", true}, {"json", answer}};
+        auto [code, reply] = admin->Call("POST", "/routes", route.dump());
+        ASSERT_LT(code, 300) << reply;
+        RestartApp();
+        SignInAsGuest();
+        ASSERT_TRUE(WaitForDialog(DialogName::TOS_PP));
+        Platform::Sdk::SystemBrowser::Clear();
+        log.Clear();
+        TapButton(DialogName::TOS_PP, static_cast<int>(TosPpDialogController::ActionButtons::TOS));
+        TapButton(DialogName::TOS_PP, static_cast<int>(TosPpDialogController::ActionButtons::PP));
+        EXPECT_TRUE(Platform::Sdk::SystemBrowser::OpenedAddresses().empty());
+        const auto warnings = log.Messages(Platform::Log::Level::Warning);
+        ASSERT_EQ(warnings.size(), 2u);
+        for (const auto& line : warnings) EXPECT_NE(line.find(logged), std::string::npos) << line;
+        EXPECT_NE(Dialog(DialogName::TOS_PP), nullptr);
+        popups->CloseAllActiveDialogs(true);
+        Frames(2);
+    }
 }
 
 TEST_F(SignInDialogsTest, AnAllowIsNotOverwrittenByACloseAllThatMeetsIt) {

@@ -6,6 +6,7 @@
 #include "app/UserDataKeys.h"
 #include "framework/logging/OstrelLogger.h"
 #include "framework/text/InvariantFormat.h"
+#include "framework/web/PageAddress.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/sdk/SystemBrowser.h"
@@ -84,6 +85,12 @@ void TosPpDialogController::OnCloseButtonClicked() {
 void TosPpDialogController::OpenUrlInTab(const std::string& url) {
     if (url.empty()) {
         Ostrel::Logging::OstrelLogger::Warning("TosPpDialogController - no address to open");
+        return;
+    }
+    // The address comes from the server: only an https page goes to the browser.
+    if (!Ostrel::Web::PageAddress::IsOpenable(url)) {
+        Ostrel::Logging::OstrelLogger::Warning("TosPpDialogController - refused to open a page that is not an https address: \"" +
+                                               Ostrel::Web::PageAddress::ForLog(url) + "\"");
         return;
     }
     Platform::Sdk::SystemBrowser::OpenURL(url);

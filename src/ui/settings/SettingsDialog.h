@@ -148,4 +148,6 @@ private:
     void ReloadAsNewUser();
 
     Platform::RoutineHandle helpCentreStart_;
+    // Set while a social log-out waits for the network.
+    bool socialLogoutRunning_ = false;
 };

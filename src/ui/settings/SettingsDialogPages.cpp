@@ -1,7 +1,5 @@
 // The settings dialog's ways out of the app: the pages in the system browser, the support and
 // account-deletion requests, log-in and log-out.
-#include <cctype>
-
 #include "analytics/BrindelAnalyticsManager.h"
 #include "app/App.h"
 #include "app/AppleSignInPreserver.h"
@@ -12,6 +10,7 @@
 #include "framework/core/OstrelManager.h"
 #include "framework/events/EventDispatcher.h"
 #include "framework/logging/OstrelLogger.h"
+#include "framework/web/PageAddress.h"
 #include "framework/web/UriQueryBuilder.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Weak.h"
@@ -57,26 +56,11 @@ std::string AssetLink(std::string Ostrel::Core::Config::*member) {
     return asset ? asset->*member : std::string();
 }
 
-// The page without its query or fragment, which may carry the player's details.
-std::string PageOnly(const std::string& address) { return address.substr(0, address.find_first_of("?#")); }
+std::string PageOnly(const std::string& address) { return Ostrel::Web::PageAddress::ForLog(address); }
 
 } // namespace
 
-bool SettingsDialog::IsOpenableAddress(const std::string& address) {
-    constexpr std::string_view scheme = "https://";
-    if (address.size() <= scheme.size()) return false;
-    for (size_t i = 0; i < scheme.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(address[i])) != scheme[i]) return false;
-    for (unsigned char c : address)
-        if (c <= 0x20 || c == 0x7f || c == '\\') return false;
-    size_t hostEnd = address.find_first_of("/?#", scheme.size());
-    std::string_view host(address.data() + scheme.size(),
-                          (hostEnd == std::string::npos ? address.size() : hostEnd) - scheme.size());
-    if (host.empty() || host.find('@') != std::string_view::npos) return false;
-    for (unsigned char c : host)
-        if (!std::isalnum(c) && c != '.' && c != '-' && c != ':') return false;
-    return std::isalnum(static_cast<unsigned char>(host.front()));
-}
+bool SettingsDialog::IsOpenableAddress(const std::string& address) { return Ostrel::Web::PageAddress::IsOpenable(address); }
 
 void SettingsDialog::OpenPage(const std::string& address, const char* uiAction) {
     Play(AudioId::SFX_CLICK);
@@ -210,8 +194,11 @@ void SettingsDialog::AttemptLogout() {
     switch (CurrentLobbyLoginType()) {
     case LoginType::Guest: ReloadAsNewUser(); break;
     case LoginType::Facebook: {
+        // A second press while the network lets go would log out and reload twice.
+        if (socialLogoutRunning_) return;
         Platform::Weak<SettingsDialog> self(this);
-        auto onFail = [] {
+        auto onFail = [self] {
+            if (auto* dialog = self.Get()) dialog->socialLogoutRunning_ = false;
             ReportLogOut(false);
             Ostrel::Events::EventDispatcher::TriggerEvent(ReloadLobbyAsNewUserEvent(false));
         };
@@ -221,10 +208,12 @@ void SettingsDialog::AttemptLogout() {
             onFail();
             return;
         }
+        socialLogoutRunning_ = true;
         social->LogoutOfFacebook(
             [self] {
                 ReportLogOut(true);
                 if (auto* dialog = self.Get()) {
+                    dialog->socialLogoutRunning_ = false;
                     dialog->UpdateView(CurrentLobbyLoginType());
                     dialog->Close(true);
                 }

@@ -1,0 +1,46 @@
+#include "framework/web/PageAddress.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string_view>
+
+namespace Ostrel::Web::PageAddress {
+
+bool IsOpenable(const std::string& address) {
+    constexpr std::string_view scheme = "https://";
+    if (address.size() <= scheme.size()) return false;
+    for (size_t i = 0; i < scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(address[i])) != scheme[i]) return false;
+    for (unsigned char c : address)
+        if (c <= 0x20 || c == 0x7f || c == '\\') return false;
+    size_t hostEnd = address.find_first_of("/?#", scheme.size());
+    std::string_view host(address.data() + scheme.size(),
+                          (hostEnd == std::string::npos ? address.size() : hostEnd) - scheme.size());
+    if (host.empty() || host.find('@') != std::string_view::npos) return false;
+    for (unsigned char c : host)
+        if (!std::isalnum(c) && c != '.' && c != '-' && c != ':') return false;
+    return std::isalnum(static_cast<unsigned char>(host.front()));
+}
+
+std::string ForLog(const std::string& address) {
+    constexpr size_t kLongest = 200;
+    const std::string page = address.substr(0, address.find_first_of("?#"));
+    std::string out;
+    for (unsigned char c : page) {
+        // Cut only before the first byte of a character, never inside one.
+        if (out.size() >= kLongest && (c & 0xC0) != 0x80) {
+            out += "...";
+            break;
+        }
+        if (c < 0x20 || c == 0x7f) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            out += escaped;
+        } else {
+            out.push_back(static_cast<char>(c));
+        }
+    }
+    return out;
+}
+
+} // namespace Ostrel::Web::PageAddress
