@@ -26,9 +26,14 @@ using Morrowgate::KestroCasino::PopupManager;
 using Output = ScriptDriver::Output;
 using Step = ScriptDriver::Step;
 
-// Sign-ins completed since the commands were registered: an automatic sign-in may finish before
-// the script gets to wait for it.
+// Sign-ins completed since the commands were registered, and how many of them a wait has taken:
+// an automatic sign-in may finish before the script gets to wait for it, and after a reload the
+// next wait is for the next sign-in.
 int& SignInsCompleted() {
+    static int count = 0;
+    return count;
+}
+int& SignInsAwaited() {
     static int count = 0;
     return count;
 }
@@ -60,7 +65,11 @@ Step Await(const std::string& what, double seconds, const Output& output) {
             return title && title->actionButtonsVisible;
         };
     } else if (what == "signed-in") {
-        step.doneWhen = [] { return SignInsCompleted() > 0; };
+        step.doneWhen = [] {
+            if (SignInsCompleted() <= SignInsAwaited()) return false;
+            SignInsAwaited() = SignInsCompleted();
+            return true;
+        };
     } else {
         output("  usage: lobby await title|buttons|signed-in [SECONDS] | lobby watch [off]");
         return {};
@@ -170,6 +179,7 @@ Step Process(const std::string& args, const Output& output) {
 void RegisterLobbyScriptCommands() {
     (void)ProgramStart();
     SignInsCompleted() = 0;
+    SignInsAwaited() = 0;
     const auto key = ToString(BrindelEventType::AUTHENTICATE_COMPLETE);
     if (!Ostrel::Events::EventDispatcher::HasListener(key, Ostrel::Events::Callback(&CountSignIn)))
         Ostrel::Events::EventDispatcher::AddListener(key, Ostrel::Events::Callback(&CountSignIn));

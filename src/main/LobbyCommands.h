@@ -3,7 +3,8 @@
 // manual checks:
 //   lobby await title [S]      waits until the title dialog has opened
 //   lobby await buttons [S]    waits until the title dialog shows its login buttons
-//   lobby await signed-in [S]  waits until a sign-in has completed since the program started
+//   lobby await signed-in [S]  waits for the next sign-in the script has not waited for yet (one
+//                              that ended before the wait counts)
 //                              (S: time limit in seconds, default 20)
 //   lobby watch                prints the start's events (configuration, sign-in attempts, session,
 //                              socket, dialogs opened and closed, reloads) as they are posted

@@ -78,6 +78,21 @@ TEST_F(LobbyCommandsTest, ASignInIsCountedEvenWhenItEndsBeforeTheWait) {
     EXPECT_LE(frames, 2);
 }
 
+TEST_F(LobbyCommandsTest, EachWaitTakesItsOwnSignIn) {
+    EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::AuthenticateCompleteEvent());
+    Run("lobby await signed-in 1\n");
+    EXPECT_FALSE(Printed("lobby: no signed-in"));
+    // After a reload the script waits for the sign-in that follows, not the one it already saw.
+    int frames = Run("lobby await signed-in 2\nprint after\n", [](int frame) {
+        if (frame == 40) EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::AuthenticateCompleteEvent());
+    });
+    EXPECT_FALSE(Printed("lobby: no signed-in"));
+    EXPECT_GE(frames, 40) << "waited for the new sign-in";
+    frames = Run("lobby await signed-in 1\n");
+    EXPECT_TRUE(Printed("lobby: no signed-in within 1 s"));
+    EXPECT_GE(frames, 60);
+}
+
 TEST_F(LobbyCommandsTest, WaitsForASignInWithinItsLimit) {
     int frames = Run("lobby await signed-in 2\nprint after\n", [](int frame) {
         if (frame == 30) EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::AuthenticateCompleteEvent());
