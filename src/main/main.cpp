@@ -1,8 +1,5 @@
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "main/FrameLoop.h"
 #include "main/ProgramOptions.h"
@@ -10,6 +7,7 @@
 #include "main/Wiring.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
+#include "platform/storage/TextFile.h"
 
 int main(int argc, char** argv) {
     using namespace Kestro;
@@ -28,16 +26,13 @@ int main(int argc, char** argv) {
     ScriptDriver script;
     bool hasScript = !options.scriptFile.empty();
     if (hasScript) {
-        std::ifstream in(options.scriptFile);
-        std::error_code ec;
-        if (!in || std::filesystem::is_directory(options.scriptFile, ec)) {
+        auto text = Platform::ReadTextFile(options.scriptFile);
+        if (!text) {
             std::cerr << "kestro: cannot read script " << options.scriptFile << "\n";
             return 2;
         }
-        std::stringstream text;
-        text << in.rdbuf();
         std::string error;
-        if (!ScriptDriver::Parse(text.str(), script, error)) {
+        if (!ScriptDriver::Parse(*text, script, error)) {
             std::cerr << "kestro: " << error << "\n";
             return 2;
         }

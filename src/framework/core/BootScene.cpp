@@ -1,14 +1,12 @@
 #include "framework/core/BootScene.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "framework/core/Config.h"
 #include "framework/core/OstrelManager.h"
 #include "framework/exceptions/Exceptions.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/storage/Resources.h"
+#include "platform/storage/TextFile.h"
 
 namespace Ostrel::Core {
 namespace {
@@ -39,11 +37,9 @@ void BootScene::OnStarted() {
 
 std::string BootScene::LoadConfigText() {
     if (!configFile.empty()) {
-        std::ifstream in(configFile, std::ios::binary);
-        if (!in) throw BootFailure("configuration file " + configFile + " cannot be read");
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        auto text = Platform::ReadTextFile(configFile);
+        if (!text) throw BootFailure("configuration file " + configFile + " cannot be read");
+        return std::move(*text);
     }
     auto text = Platform::Resources::LoadText(ConfigAssetName);
     if (!text)

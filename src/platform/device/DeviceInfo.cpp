@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <iterator>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -16,23 +15,12 @@
 #include <unistd.h>
 
 #include "platform/log/Log.h"
+#include "platform/storage/TextFile.h"
 
 namespace Platform {
 namespace {
 
 constexpr long kMiB = 1024 * 1024;
-
-std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-    // A folder opens like a file here, and reading it throws from inside the stream buffer.
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(text).str();
-}
 
 int TotalMemoryMb() {
     long pages = sysconf(_SC_PHYS_PAGES);
@@ -62,7 +50,7 @@ std::string OperatingSystemText() {
 std::string DeviceIdText() {
     std::string seed;
     for (const char* file : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-        if (auto text = ReadFile(file); text && !text->empty()) {
+        if (auto text = ReadTextFile(file); text && !text->empty()) {
             seed = *text;
             break;
         }
@@ -156,7 +144,7 @@ DeviceInfo DeviceInfo::FromJsonText(std::string_view text) { return FromJson(tex
 DeviceInfo DeviceInfo::LoadFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return Defaults();
-    auto text = ReadFile(file);
+    auto text = ReadTextFile(file);
     if (!text) {
         Log::Error("device info: cannot read " + file.string() + "; using the defaults");
         return Defaults();

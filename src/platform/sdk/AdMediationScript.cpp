@@ -2,12 +2,12 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <utility>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/storage/TextFile.h"
 
 namespace Platform::Sdk {
 namespace {
@@ -142,14 +142,12 @@ std::optional<AdMediationScript> AdMediationScript::FromJsonText(std::string_vie
 }
 
 std::optional<AdMediationScript> AdMediationScript::LoadFile(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    auto text = ReadTextFile(file);
+    if (!text) {
         error = "ad mediation settings: cannot read " + file.string();
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return FromJsonText(text.str(), error);
+    return FromJsonText(*text, error);
 }
 
 } // namespace Platform::Sdk

@@ -1,12 +1,12 @@
 #include "platform/sdk/FacebookSdkScript.h"
 
 #include <array>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <utility>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/storage/TextFile.h"
 
 namespace Platform::Sdk {
 namespace {
@@ -104,14 +104,12 @@ std::optional<FacebookSdkScript> FacebookSdkScript::FromJsonText(std::string_vie
 }
 
 std::optional<FacebookSdkScript> FacebookSdkScript::LoadFile(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    auto text = ReadTextFile(file);
+    if (!text) {
         error = "cannot read " + file.string();
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return FromJsonText(text.str(), error);
+    return FromJsonText(*text, error);
 }
 
 } // namespace Platform::Sdk

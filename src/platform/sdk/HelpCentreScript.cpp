@@ -1,10 +1,10 @@
 #include "platform/sdk/HelpCentreScript.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/storage/TextFile.h"
 
 namespace Platform::Sdk {
 
@@ -63,14 +63,12 @@ std::optional<HelpCentreScript> HelpCentreScript::FromJsonText(std::string_view 
 }
 
 std::optional<HelpCentreScript> HelpCentreScript::LoadFile(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    auto text = ReadTextFile(file);
+    if (!text) {
         error = "cannot read " + file.string();
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return FromJsonText(text.str(), error);
+    return FromJsonText(*text, error);
 }
 
 } // namespace Platform::Sdk

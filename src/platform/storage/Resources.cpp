@@ -1,12 +1,11 @@
 #include "platform/storage/Resources.h"
 
-#include <fstream>
-#include <sstream>
 #include <iterator>
 #include <mutex>
 #include <system_error>
 
 #include "platform/log/Log.h"
+#include "platform/storage/TextFile.h"
 
 namespace Platform::Resources {
 namespace {
@@ -29,18 +28,6 @@ bool IsSafeName(std::string_view name) {
     for (const auto& part : path)
         if (part == "..") return false;
     return true;
-}
-
-std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-    // A folder opens like a file here, and reading it throws from inside the stream buffer.
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(text).str();
 }
 
 } // namespace
@@ -70,7 +57,7 @@ std::optional<std::string> LoadText(std::string_view name) {
         std::filesystem::path file = root / (relative + extension);
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec)) continue;
-        if (auto text = ReadFile(file)) return text;
+        if (auto text = ReadTextFile(file)) return text;
         Log::Error("resources: cannot read " + file.string());
         return std::nullopt;
     }
