@@ -32,6 +32,17 @@ using A = SettingsDialog::ActionButtons;
 class SettingsDialogTest : public SettingsFixture, public ::testing::WithParamInterface<Build> {
 protected:
     Build TheBuild() const override { return GetParam(); }
+
+    // Starts the social SDK over with a player logged in, as the script describes, and waits until
+    // the wrapper sees the player.
+    void LogInSocialPlayer(Platform::Sdk::FacebookSdkScript script) {
+        script.loggedInAtStart = true;
+        Platform::Sdk::FacebookSdk::SetScript(script);
+        Platform::Sdk::FacebookSdk::Reset();
+        Morrowgate::KestroCasino::FacebookHandler::ResetInstance();
+        auto* social = Morrowgate::KestroCasino::FacebookHandler::Instance();
+        ASSERT_TRUE(FramesUntil([&] { return social->GetIsLoggedIn(); }, 30));
+    }
 };
 
 struct ButtonCase {
@@ -180,13 +191,8 @@ TEST_P(SettingsDialogTest, SocialLogOutWaitsForTheNetwork) {
     for (bool letsGo : {true, false}) {
         SCOPED_TRACE(letsGo);
         Platform::Sdk::FacebookSdkScript script;
-        script.loggedInAtStart = true;
         script.logoutPolls = letsGo ? std::optional<int>(2) : std::nullopt;
-        Platform::Sdk::FacebookSdk::SetScript(script);
-        Platform::Sdk::FacebookSdk::Reset();
-        Morrowgate::KestroCasino::FacebookHandler::ResetInstance();
-        auto* social = Morrowgate::KestroCasino::FacebookHandler::Instance();
-        ASSERT_TRUE(FramesUntil([&] { return social->GetIsLoggedIn(); }, 30));
+        ASSERT_NO_FATAL_FAILURE(LogInSocialPlayer(script));
         events.clear();
         SettingsDialog* dialog = OpenSettings();
         ASSERT_NE(dialog, nullptr);
@@ -208,13 +214,8 @@ TEST_P(SettingsDialogTest, ASecondLogOutPressWhileTheNetworkWaitsReloadsOnce) {
     for (bool letsGo : {true, false}) {
         SCOPED_TRACE(letsGo);
         Platform::Sdk::FacebookSdkScript script;
-        script.loggedInAtStart = true;
         script.logoutPolls = letsGo ? std::optional<int>(5) : std::nullopt;
-        Platform::Sdk::FacebookSdk::SetScript(script);
-        Platform::Sdk::FacebookSdk::Reset();
-        Morrowgate::KestroCasino::FacebookHandler::ResetInstance();
-        auto* social = Morrowgate::KestroCasino::FacebookHandler::Instance();
-        ASSERT_TRUE(FramesUntil([&] { return social->GetIsLoggedIn(); }, 30));
+        ASSERT_NO_FATAL_FAILURE(LogInSocialPlayer(script));
         events.clear();
         SettingsDialog* dialog = OpenSettings();
         ASSERT_NE(dialog, nullptr);
@@ -266,13 +267,8 @@ TEST_P(SettingsDialogTest, PageLikeCheckReportsTheGraphsAnswer) {
     EXPECT_EQ(UiActions(), std::vector<std::string>{"fb_api_call|/me/likes/|False|no access token: nobody is logged in"});
 
     Platform::Sdk::FacebookSdkScript script;
-    script.loggedInAtStart = true;
     script.graphAddress = "https://graph.test";
-    Platform::Sdk::FacebookSdk::SetScript(script);
-    Platform::Sdk::FacebookSdk::Reset();
-    Morrowgate::KestroCasino::FacebookHandler::ResetInstance();
-    auto* social = Morrowgate::KestroCasino::FacebookHandler::Instance();
-    ASSERT_TRUE(FramesUntil([&] { return social->GetIsLoggedIn(); }, 30));
+    ASSERT_NO_FATAL_FAILURE(LogInSocialPlayer(script));
     http->QueueAnswer(Platform::Net::HttpVerb::Get, "/me/likes/" + dialog->facebookPageId, 200, R"({"data":[]})");
     dialog->pageLiked = true;
     analytics.Clear();
