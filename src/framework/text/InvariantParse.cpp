@@ -1,5 +1,6 @@
 #include "framework/text/InvariantParse.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -19,8 +20,8 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 // A float text rewritten in the plain form from_chars reads ("-1234.5e-3": no blanks, "+" or
-// separators), with the power of ten of its first significant digit, rounded up, to tell an
-// underflow from an overflow when from_chars refuses the value.
+// separators), with the decimal exponent of its first significant digit plus one (above 0 for a
+// value of 1 or more), to tell an underflow from an overflow when from_chars refuses the value.
 struct PlainFloat {
     std::string text;
     bool negative = false;
