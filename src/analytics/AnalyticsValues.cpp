@@ -1,10 +1,10 @@
 #include "analytics/AnalyticsValues.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "framework/text/CompositeFormat.h"
 #include "framework/text/InvariantFormat.h"
+#include "framework/text/InvariantParse.h"
 
 namespace Morrowgate::KestroCasino::Analytics {
 namespace {
@@ -88,9 +88,7 @@ float RevenueCost(std::string_view price) {
         else ++cents[static_cast<std::size_t>(i)];
     }
     const std::string text = cents.substr(0, cents.size() - 2) + "." + cents.substr(cents.size() - 2);
-    float value = 0.0f;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
+    return Ostrel::Text::InvariantParse::Single(text, Ostrel::Text::InvariantParse::FloatStyle::Exact).value_or(0.0f);
 }
 
 } // namespace Morrowgate::KestroCasino::Analytics

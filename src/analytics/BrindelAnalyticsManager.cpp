@@ -2,8 +2,6 @@
 
 #include "analytics/AttributionTokens.h"
 
-#include <charconv>
-
 #include "analytics/PlayerDataSource.h"
 #include "analytics/AnalyticsValues.h"
 #include "games/MachineInfo.h"
@@ -16,6 +14,7 @@
 #include "framework/core/OstrelManager.h"
 #include "framework/events/EventDispatcher.h"
 #include "framework/text/CompositeFormat.h"
+#include "framework/text/InvariantParse.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/storage/LocalSettings.h"
@@ -28,6 +27,7 @@ using Ostrel::Analytics::ProviderFilter;
 using Ostrel::Events::Callback;
 using Ostrel::Events::EventDispatcher;
 using E = BrindelAnalyticsEvent;
+using FloatStyle = Ostrel::Text::InvariantParse::FloatStyle;
 
 std::unique_ptr<BrindelAnalyticsManager>& Slot() {
     static std::unique_ptr<BrindelAnalyticsManager> instance;
@@ -47,14 +47,6 @@ const ProviderFilter& Only(const char* key) {
     if (k == BrindelAnalyticsManager::MORROWGATE_PROVIDER) return publisher;
     if (k == BrindelAnalyticsManager::MARKETING_PROVIDER) return marketing;
     return attribution;
-}
-
-// A number the way the current culture reads it; this client runs with the invariant one.
-double ParseCost(const std::string& text) {
-    float value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end ? static_cast<double>(value) : 0.0;
 }
 
 std::string Joined(const std::vector<std::string>& texts) {
@@ -116,7 +108,8 @@ BrindelAnalyticsManager::~BrindelAnalyticsManager() {
 void BrindelAnalyticsManager::DispatchEvent(const BrindelAnalyticsEvent& event, const ExtData* extData,
                                             const TextMap* marketingExtData) {
     const TextMap custom = FormatExtData(extData);
-    const double cost = ParseCost(event.se3);
+    // The default single-precision parse of the current culture, which here is the invariant one.
+    const double cost = Ostrel::Text::InvariantParse::Single(event.se3, FloatStyle::FloatAndThousands).value_or(0.0f);
     const std::string& name = event.eventName;
     if (name == E::CURRENCY_SPEND_EVENT) {
         analyticsManager_->SendVirtualEconomyEvent(event.se1, event.se2, cost, 1, Only(MARKETING_PROVIDER));

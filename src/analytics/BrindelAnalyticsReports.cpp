@@ -1,7 +1,6 @@
 // The facade's named reports. Most are one row of the catalogue; the rest compute a value first.
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 
 #include "analytics/AnalyticsCatalogue.h"
 #include "analytics/AnalyticsValues.h"
@@ -9,6 +8,7 @@
 #include "analytics/BrindelAnalyticsManager.h"
 #include "analytics/PlayerDataSource.h"
 #include "framework/core/AppInfo.h"
+#include "framework/text/InvariantParse.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/engine/Engine.h"
 #include "store/RegularStoreInfo.h"
@@ -297,9 +297,7 @@ void BrindelAnalyticsManager::DispatchPurchaseEvent(const std::string& sku, cons
                                                     const std::string& persistenSaleName,
                                                     const std::string& boosters) {
     Ostrel::Analytics::RewardedItems items;
-    std::int64_t coins = 0;
-    std::from_chars(coinQuantity.data(), coinQuantity.data() + coinQuantity.size(), coins);
-    items.AddCurrency("coins", coins);
+    items.AddCurrency("coins", Ostrel::Text::InvariantParse::Integer<std::int64_t>(coinQuantity).value_or(0));
     Ostrel::Analytics::PurchaseReceiptInfo receipt;
     receipt.TransactionId = transactionID;
     receipt.Receipt = storeResponses.Receipt;

@@ -1,7 +1,5 @@
 #include "app/App.h"
 
-#include <charconv>
-
 #include "app/AccountBalanceHelper.h"
 #include "app/AppConfigReads.h"
 #include "audio/AudioManager.h"
@@ -14,6 +12,7 @@
 #include "framework/core/OstrelManager.h"
 #include "framework/events/EventDispatcher.h"
 #include "framework/logging/OstrelLogger.h"
+#include "framework/text/InvariantParse.h"
 #include "platform/device/DeviceServices.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -81,9 +80,9 @@ void App::OnCreated() {
     if (marketingProvider_) marketingProvider_->SetMessageDisplayedListener([this] { TriggerIAMShowingEvent(); });
 
     const std::string build = Ostrel::Core::AppInfo::BuildVersion();
-    auto [end, error] = std::from_chars(build.data(), build.data() + build.size(), BUILD_VERSION);
-    if (error != std::errc() || end != build.data() + build.size()) {
-        BUILD_VERSION = 0;
+    const auto buildNumber = Ostrel::Text::InvariantParse::Integer<int32_t>(build);
+    BUILD_VERSION = buildNumber.value_or(0);
+    if (!buildNumber) {
         OstrelLogger::Warning("App - the build number is not a decimal integer: " + build);
     }
 

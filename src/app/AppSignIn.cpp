@@ -3,7 +3,6 @@
 // socket and the profile; and the marketing log-in with its consent-gated e-mail hand-over.
 //
 // Neither the cached user id nor the session hash is ever written to the log.
-#include <charconv>
 
 #include "analytics/BrindelAnalyticsManager.h"
 #include "app/App.h"
@@ -15,6 +14,7 @@
 #include "framework/logging/OstrelLogger.h"
 #include "framework/text/CaseInsensitive.h"
 #include "framework/text/InvariantFormat.h"
+#include "framework/text/InvariantParse.h"
 #include "platform/engine/Engine.h"
 #include "platform/storage/LocalSettings.h"
 #include "server/api/GDPRAPI.h"
@@ -30,19 +30,6 @@ using UserAPI = Ostrel::GameHub::GameService::UserAPI;
 void ReportBackendCall(const char* label, bool success, const std::string& message) {
     if (auto* analytics = Analytics::BrindelAnalyticsManager::Instance())
         analytics->DispatchBackendAPIEvent(label, success, message);
-}
-
-std::optional<long long> ParseDecimal(const std::string& text) {
-    long long value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-std::optional<bool> ParseBoolean(const std::string& text) {
-    if (Ostrel::Text::CaseInsensitive::Equals(text, "true")) return true;
-    if (Ostrel::Text::CaseInsensitive::Equals(text, "false")) return false;
-    return std::nullopt;
 }
 
 const Ostrel::Core::Config& Configuration() {
@@ -214,7 +201,7 @@ void App::SetGDPRFlag() {
     const auto& data = KeyValueStoreAPI::UserDataDict;
     auto it = data.find(UserDataKeys::GDPR_EMAIL_CONSENT);
     if (it == data.end()) return;
-    if (auto value = ParseBoolean(it->second)) GDPRAccepted = *value;
+    if (auto value = Ostrel::Text::InvariantParse::Boolean(it->second)) GDPRAccepted = *value;
 }
 
 void App::OnGetPrivacyVersion(const std::optional<std::string>& serverValue, bool readFailed) {
@@ -238,7 +225,7 @@ void App::OnGetPrivacyVersion(const std::optional<std::string>& serverValue, boo
         return;
     }
     // A stored version that is not a whole number counts as none.
-    const auto accepted = ParseDecimal(serverValue.value_or(""));
+    const auto accepted = Ostrel::Text::InvariantParse::Integer<int32_t>(serverValue.value_or(""));
     if (accepted && *accepted >= current) {
         RunAfterTerms();
         return;
@@ -296,7 +283,7 @@ void App::CheckGDPR() {
             App* app = self.Get();
             if (!app || number != app->signInNumber_) return;
             // A value that is not a boolean counts as no answer.
-            auto value = answer && answer->Value ? ParseBoolean(*answer->Value) : std::nullopt;
+            auto value = answer && answer->Value ? Ostrel::Text::InvariantParse::Boolean(*answer->Value) : std::nullopt;
             if (!value) {
                 ask();
                 return;

@@ -1,6 +1,4 @@
 // The application object's player profile, profile fetch and per-user key-value data.
-#include <charconv>
-
 #include "analytics/BrindelAnalyticsManager.h"
 #include "app/App.h"
 #include "app/UserDataKeys.h"
@@ -29,17 +27,6 @@ static_assert(std::string_view(AudioManager::kUserDataKey) == UserDataKeys::AUDI
 void ReportBackendCall(const char* label, bool success, const std::string& message) {
     if (auto* analytics = Analytics::BrindelAnalyticsManager::Instance())
         analytics->DispatchBackendAPIEvent(label, success, message);
-}
-
-// A decimal integer, allowing surrounding blanks and a sign; nothing for any other text.
-std::optional<long long> ParseInteger(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    long long value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
 }
 
 } // namespace
@@ -161,13 +148,13 @@ void App::DetermineAudioManagerMuteSetting() {
     bool muted = false;
     const auto& data = KeyValueStoreAPI::UserDataDict;
     if (auto it = data.find(UserDataKeys::AUDIO); it != data.end()) {
-        auto value = ParseInteger(it->second);
-        if (!value) {
+        auto soundOn = AudioManager::StoredSoundOn(it->second);
+        if (!soundOn) {
             OstrelLogger::Warning("App - the stored sound setting is not a whole number; the sound stays as it was: " +
                                   it->second);
             return;
         }
-        muted = *value == 0;
+        muted = !*soundOn;
     }
     if (auto* audio = AudioManager::Instance()) audio->SetMute(muted);
 }

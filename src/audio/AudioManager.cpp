@@ -1,5 +1,8 @@
 #include "audio/AudioManager.h"
 
+#include <cstdint>
+
+#include "framework/text/InvariantParse.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 
@@ -185,8 +188,15 @@ void AudioManager::ReplaceAudioTrack(Platform::Audio::AudioClipPtr audioClip, co
 
 void AudioManager::OnConfigLoaded() {
     if (!settingsSource) return;
-    auto value = settingsSource->GetUserData(kUserDataKey);
-    if (value && *value != "1") SetMute(true);
+    auto soundOn = StoredSoundOn(settingsSource->GetUserData(kUserDataKey));
+    if (soundOn && !*soundOn) SetMute(true);
+}
+
+std::optional<bool> AudioManager::StoredSoundOn(const std::optional<std::string>& stored) {
+    if (!stored) return true;
+    auto value = Ostrel::Text::InvariantParse::Integer<std::int32_t>(*stored);
+    if (!value) return std::nullopt;
+    return *value != 0;
 }
 
 } // namespace Morrowgate::KestroCasino

@@ -4,6 +4,7 @@
 // through Instance(); it persists across scene loads. The channels are made when the manager is
 // created, so the first sound of a session is heard. Main thread only.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,14 @@ public:
 
     // Puts a theme's clip in place of the lobby music; volume in percent.
     void ReplaceAudioTrack(Platform::Audio::AudioClipPtr audioClip, const std::string& key, int volume);
-    // Applies the stored setting: muted when present and not "1".
+    // Mutes when the stored setting says the sound is off; otherwise leaves the mute.
     void OnConfigLoaded();
+
+    // The stored setting ("1" on, "0" off) as the whole client reads it: on when absent; off for a
+    // whole number equal to 0 and on for any other (the invariant integer parse: blanks around
+    // and a sign allowed, " -0 " is off); nothing for a value that is no whole number, which
+    // leaves the sound as it is.
+    static std::optional<bool> StoredSoundOn(const std::optional<std::string>& stored);
 
 protected:
     void OnCreated() override;

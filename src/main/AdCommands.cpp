@@ -1,6 +1,5 @@
 #include "main/AdCommands.h"
 
-#include <charconv>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -9,6 +8,7 @@
 #include "ads/AdProvider.h"
 #include "ads/IronSourceSharedAdProvider.h"
 #include "framework/core/OstrelManager.h"
+#include "framework/text/InvariantParse.h"
 #include "main/ScriptDriver.h"
 #include "platform/sdk/HeadlessAdMediation.h"
 
@@ -207,13 +207,17 @@ Step ShowInterstitial(const Output& output) {
 }
 
 bool ReadNumber(const std::string& text, double& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size() && out >= 0;
+    auto value = Ostrel::Text::InvariantParse::Double(text, Ostrel::Text::InvariantParse::FloatStyle::Exact);
+    if (!value || *value < 0) return false;
+    out = *value;
+    return true;
 }
 
 bool ReadInt(const std::string& text, int& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
+    auto value = Ostrel::Text::InvariantParse::Integer<int>(text, Ostrel::Text::InvariantParse::IntegerStyle::Exact);
+    if (!value) return false;
+    out = *value;
+    return true;
 }
 
 std::string Rest(std::istringstream& in) {

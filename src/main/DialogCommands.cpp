@@ -1,10 +1,9 @@
 #include "main/DialogCommands.h"
 
-#include <charconv>
-#include <cmath>
 #include <memory>
 #include <sstream>
 
+#include "framework/text/InvariantParse.h"
 #include "main/ScriptDriver.h"
 #include "platform/engine/GameObject.h"
 #include "ui/dialogs/KBDialog.h"
@@ -84,11 +83,12 @@ ScriptDriver::Step Popup(const std::string& args, const ScriptDriver::Output& ou
     in >> verb >> nameText >> limit;
     double seconds = 10;
     if (verb == "await" && !limit.empty()) {
-        auto [end, error] = std::from_chars(limit.data(), limit.data() + limit.size(), seconds);
-        if (error != std::errc() || end != limit.data() + limit.size() || !(seconds > 0) || !std::isfinite(seconds)) {
+        auto parsed = Ostrel::Text::InvariantParse::Double(limit, Ostrel::Text::InvariantParse::FloatStyle::Exact);
+        if (!parsed || !(*parsed > 0)) {
             output("  popup: not a time limit: " + limit);
             return {};
         }
+        seconds = *parsed;
     }
     auto name = Morrowgate::KestroCasino::DialogNameFromString(nameText);
     if ((verb != "open" && verb != "close" && verb != "await") || !name) {

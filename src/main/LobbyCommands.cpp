@@ -2,8 +2,6 @@
 
 #include <sys/resource.h>
 
-#include <charconv>
-#include <cmath>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -12,6 +10,7 @@
 
 #include "events/app/AuthenticateCompleteEvent.h"
 #include "framework/events/EventDispatcher.h"
+#include "framework/text/InvariantParse.h"
 #include "main/ScriptDriver.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/dialogs/KBDialog.h"
@@ -124,11 +123,12 @@ Step Lobby(const std::string& args, const Output& output) {
     in >> verb >> what >> limit;
     double seconds = 20;
     if (!limit.empty()) {
-        auto [end, error] = std::from_chars(limit.data(), limit.data() + limit.size(), seconds);
-        if (error != std::errc() || end != limit.data() + limit.size() || !(seconds > 0) || !std::isfinite(seconds)) {
+        auto parsed = Ostrel::Text::InvariantParse::Double(limit, Ostrel::Text::InvariantParse::FloatStyle::Exact);
+        if (!parsed || !(*parsed > 0)) {
             output("  lobby: not a time limit: " + limit);
             return {};
         }
+        seconds = *parsed;
     }
     if (verb == "await") return Await(what, seconds, output);
     if (verb == "watch" && (what.empty() || what == "off") && limit.empty()) {

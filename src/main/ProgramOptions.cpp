@@ -1,15 +1,24 @@
 #include "main/ProgramOptions.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "framework/text/InvariantParse.h"
 
 namespace Kestro {
 namespace {
 
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
+using Ostrel::Text::InvariantParse;
+
+bool ParseNumber(const std::string& text, long long& out) {
+    auto value = InvariantParse::Integer<long long>(text, InvariantParse::IntegerStyle::Exact);
+    if (value) out = *value;
+    return value.has_value();
+}
+
+bool ParseNumber(const std::string& text, double& out) {
+    auto value = InvariantParse::Double(text, InvariantParse::FloatStyle::Exact);
+    if (value) out = *value;
+    return value.has_value();
 }
 
 } // namespace

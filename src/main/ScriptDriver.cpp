@@ -1,11 +1,10 @@
 #include "main/ScriptDriver.h"
 
-#include <charconv>
-#include <cmath>
 #include <limits>
 #include <map>
 #include <sstream>
 
+#include "framework/text/InvariantParse.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/engine/TreeDump.h"
@@ -24,9 +23,10 @@ std::string Trim(const std::string& s) {
 // A wait that is not a finite number, or a frame count beyond what a frame counter holds, would
 // never end.
 bool ToNumber(const std::string& text, double& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out) && out >= 0 &&
-           out < static_cast<double>(std::numeric_limits<long long>::max() / 2);
+    auto value = Ostrel::Text::InvariantParse::Double(text, Ostrel::Text::InvariantParse::FloatStyle::Exact);
+    if (!value || *value < 0 || *value >= static_cast<double>(std::numeric_limits<long long>::max() / 2)) return false;
+    out = *value;
+    return true;
 }
 
 struct Registered {

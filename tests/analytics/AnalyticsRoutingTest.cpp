@@ -139,6 +139,19 @@ TEST_F(AnalyticsRoutingTest, CurrencySpendSendsLeanplumAVirtualEconomyEventWithT
     EXPECT_EQ(tap->Publisher().size(), 2u);
 }
 
+TEST_F(AnalyticsRoutingTest, TheCurrencySpendCostIsReadAsTheInvariantCultureReadsASingle) {
+    const std::pair<const char*, double> rows[] = {
+        {" 250", 250.0}, {"250 ", 250.0}, {"+250", 250.0}, {"1,000", 1000.0}, {"1,000.5", 1000.5},
+        {"-2.5", -2.5},  {"1e3", 1000.0}, {"0.1", static_cast<double>(0.1f)},  {"-", 0.0},
+        {"", 0.0},       {"12abc", 0.0},  {"NaN", 0.0},  {"1e39", 0.0},        {",5", 0.0},
+    };
+    for (const auto& row : rows) Facade().DispatchCurrencySpendEvent("extra_spin", "coins", row.first, "r", "Big Win", "g");
+    const auto calls = LeanplumSdk::Recorder().CallsNamed("track");
+    ASSERT_EQ(calls.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(calls[i].args[1]["Cost"].get<double>(), rows[i].second) << "'" << rows[i].first << "'";
+}
+
 TEST_F(AnalyticsRoutingTest, MarketingTriggersGoToLeanplumAloneWithTheMarketingData) {
     Facade().DispatchMarketingTrigger(BrindelAnalyticsEvent::KESTRO_ROUND_END);
     SignIn();

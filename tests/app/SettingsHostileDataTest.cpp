@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SettingsFixture.h"
+#include "audio/AudioManager.h"
 #include "ui/settings/SettingsDialog.h"
 
 namespace AppTests {
@@ -157,6 +158,40 @@ TEST_F(SettingsHostileDataTest, ClosingDuringTheInputPauseOpensNothing) {
         Frames(60, 0.02);
         EXPECT_TRUE(Browser::OpenedAddresses().empty());
         EXPECT_FALSE(IsOpen(DialogName::SETTINGS));
+    }
+}
+
+// The stored sound value reaches the client in any form the server keeps; the dialog's buttons
+// show what the sound manager made of it, so the player never sees "on" while it is muted.
+TEST_F(SettingsHostileDataTest, TheSoundButtonsShowWhatTheSoundManagerMadeOfTheStoredValue) {
+    using Morrowgate::KestroCasino::AudioManager;
+    struct Case {
+        std::string stored;
+        bool mutedBefore;
+        bool muted;
+    };
+    const Case cases[] = {
+        {"0", false, true},     {" 0", false, true},  {"0 ", false, true},   {"+0", false, true},
+        {"\t-0\r\n", false, true}, {"1", true, false},   {" 1", true, false},   {"+1", true, false},
+        {"7", true, false},     {"off", true, true},  {"off", false, false}, {"", true, true},
+        {"0x0", false, false},  {"1.0", true, true},  {"1,0", true, true},   {"99999999999", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("'" + c.stored + "', muted before: " + std::to_string(c.mutedBefore));
+        AudioManager::Instance()->SetMute(c.mutedBefore);
+        nlohmann::json values = nlohmann::json::array({{{"key", "settings.audio"}, {"value", c.stored}}});
+        http->QueueAnswer(Platform::Net::HttpVerb::Post, "/getalluserdata", 200,
+                          nlohmann::json{{"msg", "ok"}, {"values", values}}.dump());
+        app->FetchUserData();
+        http->CompleteAll();
+        ASSERT_TRUE(RunUntil([&] { return app->IsUserDataLoaded(); }));
+        EXPECT_EQ(AudioManager::Instance()->IsMuted(), c.muted);
+        SettingsDialog* dialog = OpenSettings();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->soundOnButton->ActiveSelf(), !c.muted);
+        EXPECT_EQ(dialog->soundOffButton->ActiveSelf(), c.muted);
+        popups->CloseActiveDialogsByName(DialogName::SETTINGS, true);
+        Frames(2);
     }
 }
 

@@ -149,9 +149,10 @@ public:
     }
 };
 
-TEST_F(AudioManagerTest, StoredSettingMutesUnlessAbsentOrOne) {
+TEST_F(AudioManagerTest, StoredSettingMutesOnlyForAWholeNumberEqualToZero) {
     struct Case { std::optional<std::string> value; bool muted; };
-    for (auto c : {Case{std::nullopt, false}, Case{"1", false}, Case{"0", true}, Case{"yes", true}}) {
+    for (auto c : {Case{std::nullopt, false}, Case{"1", false}, Case{"0", true}, Case{" +0 ", true},
+                   Case{"-0", true}, Case{"7", false}, Case{"yes", false}, Case{"", false}, Case{"0.0", false}}) {
         StoredSetting stored;
         if (c.value) stored.values[AudioManager::kUserDataKey] = *c.value;
         manager->SetMute(false);

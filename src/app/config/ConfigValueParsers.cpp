@@ -1,10 +1,8 @@
 #include "app/config/ConfigValueParsers.h"
 
-#include <charconv>
-#include <cmath>
-
 #include "framework/text/CaseInsensitive.h"
 #include "framework/text/InvariantFormat.h"
+#include "framework/text/InvariantParse.h"
 
 namespace ConfigValueParsers {
 
@@ -81,45 +79,9 @@ bool TimeOfDay(std::string_view text, size_t& at, int& hour, int& minute, int& s
 
 bool Flag(std::string_view text) { return text == "1" || text == "true"; }
 
-std::optional<int32_t> Int32(std::string_view text) {
-    text = Trim(text);
-    const size_t sign = !text.empty() && (text.front() == '+' || text.front() == '-') ? 1 : 0;
-    if (Digits(text, sign) == 0 || sign + Digits(text, sign) != text.size()) return std::nullopt;
-    // from_chars takes "-" but not "+".
-    if (text.front() == '+') text.remove_prefix(1);
-    int32_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
+std::optional<int32_t> Int32(std::string_view text) { return Ostrel::Text::InvariantParse::Integer<int32_t>(text); }
 
-std::optional<double> Double(std::string_view text) {
-    text = Trim(text);
-    size_t at = 0;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-    size_t whole = Digits(text, at);
-    at += whole;
-    size_t fraction = 0;
-    if (at < text.size() && text[at] == '.') {
-        fraction = Digits(text, at + 1);
-        at += 1 + fraction;
-    }
-    if (whole + fraction == 0) return std::nullopt;
-    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-        size_t mark = at + 1;
-        if (mark < text.size() && (text[mark] == '+' || text[mark] == '-')) ++mark;
-        size_t exponent = Digits(text, mark);
-        if (exponent == 0) return std::nullopt;
-        at = mark + exponent;
-    }
-    if (at != text.size()) return std::nullopt;
-    // from_chars takes no leading "+"; the grammar above is already checked.
-    std::string_view number = text.front() == '+' ? text.substr(1) : text;
-    double value = 0.0;
-    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
+std::optional<double> Double(std::string_view text) { return Ostrel::Text::InvariantParse::Double(text); }
 
 std::optional<DateTime> UsDateTime(std::string_view text) {
     text = Trim(text);

@@ -15,11 +15,11 @@ using DateTime = std::chrono::local_seconds;
 
 // True only for "1" and "true", exactly.
 bool Flag(std::string_view text);
-// Decimal digits with an optional leading "+" or "-", blanks (space, tab, line breaks) allowed
-// around; within the 32-bit range.
+// The invariant integer parse: decimal digits with an optional leading "+" or "-", blanks
+// (space, tab, line breaks) allowed around; within the 32-bit range.
 std::optional<int32_t> Int32(std::string_view text);
-// A plain decimal number with "." as the decimal point and an optional exponent, blanks allowed
-// around; finite. No thousands separators, no "NaN" or "Infinity".
+// The invariant float parse: "." as the decimal point and an optional exponent, blanks and a
+// sign allowed around; finite. No thousands separators, no "NaN" or "Infinity".
 std::optional<double> Double(std::string_view text);
 // A date and time as written in the United States ("12/26/2026", "12/26/2026 3:04 PM",
 // "12/26/2026 15:04:05") or in ISO form ("2026-12-26", "2026-12-26T15:04:05").

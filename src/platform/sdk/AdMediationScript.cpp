@@ -46,9 +46,13 @@ void ReadBool(const json& object, const char* name, bool& out, const std::string
 void ReadInt(const json& object, const char* name, int& out, const std::string& where) {
     auto* value = Member(object, name, json::value_t::number_integer, where);
     if (!value) return;
-    auto number = value->get<long long>();
-    if (number < INT32_MIN || number > INT32_MAX) throw BadMember(where + name + " is out of range");
-    out = static_cast<int>(number);
+    // Checked as written: a number above the signed 64-bit range is stored unsigned and would
+    // wrap if read as signed (18446744073709551615 as -1).
+    const bool inRange = value->is_number_unsigned()
+                             ? value->get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX)
+                             : value->get<std::int64_t>() >= INT32_MIN && value->get<std::int64_t>() <= INT32_MAX;
+    if (!inRange) throw BadMember(where + name + " is out of range");
+    out = static_cast<int>(value->get<std::int64_t>());
 }
 
 void ReadSeconds(const json& object, const char* name, double& out, const std::string& where) {

@@ -1,7 +1,5 @@
 #include "ui/settings/SettingsDialog.h"
 
-#include <charconv>
-
 #include "analytics/BrindelAnalyticsManager.h"
 #include "app/App.h"
 #include "app/CacheClear.h"
@@ -88,13 +86,11 @@ void SettingsDialog::UpdateView(LoginType loginType) {
 bool SettingsDialog::SavedSoundOn() {
     const auto& data = Ostrel::GameHub::GameService::KeyValueStoreAPI::UserDataDict;
     auto entry = data.find(UserDataKeys::AUDIO);
-    if (entry == data.end()) return true;
-    // A value that is no integer is treated as missing: sound on.
-    long long value = 0;
-    const std::string& text = entry->second;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return true;
-    return value != 0;
+    auto soundOn = AudioManager::StoredSoundOn(entry == data.end() ? std::nullopt : std::optional(entry->second));
+    if (soundOn) return *soundOn;
+    // The sound manager leaves its mute as it was for a value it cannot read: show that mute.
+    auto* audio = AudioManager::Instance();
+    return !(audio && audio->IsMuted());
 }
 
 void SettingsDialog::ShowSoundButtons(bool soundOn) {

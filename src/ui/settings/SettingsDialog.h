@@ -90,7 +90,8 @@ public:
     void Close(bool skipAnim) override;
 
     void UpdateView(LoginType loginType);
-    // On when the player's data has no "settings.audio" or its value is not 0.
+    // The player's stored "settings.audio" as the sound manager reads it; for a value it cannot
+    // read, the sound manager's own mute.
     static bool SavedSoundOn();
 
     void OnTwitterButtonClicked();

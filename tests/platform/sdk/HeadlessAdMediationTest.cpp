@@ -249,6 +249,15 @@ TEST(AdMediationScriptTest, SettingsFilesAreReadOrRefusedWithAReason) {
         {"unknown load", R"({"interstitial":{"load":"maybe"}})", "interstitial.load"},
         {"negative delay", R"({"rewardedVideo":{"availableAfterSeconds":-1}})", "availableAfterSeconds"},
         {"amount too large", R"({"rewardedVideo":{"reward":{"amount":99999999999}}})", "rewardedVideo.reward.amount"},
+        {"amount that wraps to -1", R"({"rewardedVideo":{"reward":{"amount":18446744073709551615}}})",
+         "rewardedVideo.reward.amount"},
+        {"amount beyond 64 bits", R"({"rewardedVideo":{"reward":{"amount":18446744073709551616}}})",
+         "rewardedVideo.reward.amount"},
+        {"code just past the range", R"({"interstitial":{"loadError":{"code":2147483648}}})", "loadError.code"},
+        {"code that would wrap to -2147483647", R"({"interstitial":{"showError":{"code":18446744071562067969}}})",
+         "showError.code"},
+        {"smallest code", R"({"interstitial":{"showError":{"code":-2147483648}}})", std::nullopt},
+        {"largest amount", R"({"rewardedVideo":{"reward":{"amount":2147483647}}})", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
