@@ -42,7 +42,8 @@ struct InvariantFormat {
     static std::optional<TimePoint> ParseRoundTrip(std::string_view text, std::chrono::minutes zonelessOffset);
 
     // The general pattern "MM/dd/yyyy HH:mm:ss" of a wall-clock time (no zone; whole seconds,
-    // fractions dropped): "07/04/2024 18:05:09". The caller decides which zone the fields are in.
+    // fractions dropped): "07/04/2024 18:05:09". The caller decides which zone the fields are in
+    // and takes them to the clock with Core::ClockTime::FromLocal.
     template <class Duration>
     static std::string GeneralDateTime(std::chrono::local_time<Duration> wallClock) {
         return GeneralDateTimeSeconds(std::chrono::floor<std::chrono::seconds>(wallClock));
