@@ -186,7 +186,10 @@ TEST_F(AppUserInfoTest, AServerClockTooFarFromOursToMeasureKeepsTheOffset) {
         http->QueueAnswer(HttpVerb::Get, "/me", 200, MeAnswer("p", 2, c.timeNow).dump());
         app->FetchMe(nullptr, nullptr);
         Answer();
-        EXPECT_EQ(app->TimeDifference(), c.offset.value_or(seconds(42))) << c.timeNow;
+        // The clock moves on while the answer is handled.
+        EXPECT_NEAR(duration<double>(app->TimeDifference() - c.offset.value_or(seconds(42))).count(), 0.0,
+                    c.offset ? 1.0 : 0.0)
+            << c.timeNow;
         EXPECT_EQ(log.Contains(Platform::Log::Level::Warning, "server time"), !c.offset) << c.timeNow;
     }
 }
