@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/core/ClockTime.h"
 #include "framework/text/CompositeFormat.h"
 #include "framework/text/InvariantFormat.h"
 #include "framework/text/InvariantParse.h"
@@ -30,7 +31,7 @@ std::optional<TimePoint> ParseInvariantDateTime(std::string_view text) {
     if (!HasZone(roundTrip))
         if (auto parsed = InvariantFormat::ParseRoundTrip(roundTrip + "Z")) return parsed;
     if (auto local = InvariantFormat::ParseGeneralDateTime(text))
-        return TimePoint(std::chrono::duration_cast<TimePoint::duration>(local->time_since_epoch()));
+        return Ostrel::Core::ClockTime::FromLocal(*local, std::chrono::minutes(0));
     return std::nullopt;
 }
 
@@ -42,8 +43,9 @@ std::string CreationSeconds(std::string_view createAt) {
 
 std::string DaysSince(std::string_view createAt, TimePoint now) {
     const auto created = ParseInvariantDateTime(createAt);
-    if (!created) return "-";
-    const double days = std::chrono::duration<double, std::ratio<86400>>(now - *created).count();
+    const auto age = created ? Ostrel::Core::ClockTime::Difference(now, *created) : std::nullopt;
+    if (!age) return "-";
+    const double days = std::chrono::duration<double, std::ratio<86400>>(*age).count();
     return Ostrel::Text::ToText(days);
 }
 

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "events/app/BoosterExpiredEvent.h"
 #include "framework/core/AppInfo.h"
+#include "framework/core/ClockTime.h"
 #include "framework/events/EventDispatcher.h"
 #include "framework/logging/OstrelLogger.h"
 #include "framework/text/InvariantFormat.h"
@@ -11,6 +12,7 @@
 namespace Morrowgate::KestroCasino {
 namespace {
 
+using Ostrel::Core::ClockTime;
 using Ostrel::Logging::OstrelLogger;
 using Ostrel::Text::InvariantFormat;
 
@@ -22,8 +24,16 @@ std::optional<InvariantFormat::TimePoint> ParseEndTime(const std::optional<std::
     if (auto utc = InvariantFormat::ParseRoundTrip(*text)) return utc;
     // The general pattern carries no zone; the server writes UTC.
     if (auto wall = InvariantFormat::ParseGeneralDateTime(*text))
-        return InvariantFormat::TimePoint(wall->time_since_epoch());
+        return ClockTime::FromLocal(*wall, std::chrono::minutes(0));
     return std::nullopt;
+}
+
+// A booster's end on this device's clock: the server's time less the server-time offset. Nothing
+// when either does not read or the clock cannot hold the result.
+std::optional<InvariantFormat::TimePoint> LocalEndTime(const App::UserInfoBooster& booster,
+                                                       std::chrono::system_clock::duration timeDifference) {
+    auto end = ParseEndTime(booster.endTime);
+    return end ? ClockTime::Subtract(*end, timeDifference) : std::nullopt;
 }
 
 // Releases a temporary hold however its routine ends (finished or stopped with its owner).
@@ -78,8 +88,8 @@ void App::GetVaultDetails(VaultSuccess onSuccess, VaultFailure onFail) {
 }
 
 bool App::IsBoosterActuallyActive(const UserInfoBooster& booster) const {
-    auto end = ParseEndTime(booster.endTime);
-    return end && *end - timeDifference > Owner().UtcNow();
+    auto end = LocalEndTime(booster, timeDifference);
+    return end && *end > Owner().UtcNow();
 }
 
 void App::ProcessUserBoosters() {
@@ -90,18 +100,18 @@ void App::ProcessUserBoosters() {
 
 Platform::Routine App::HandleBoosterDuration() {
     const auto now = Owner().UtcNow();
-    std::optional<InvariantFormat::TimePoint> earliest;
+    std::optional<std::chrono::system_clock::duration> earliest;
     for (const auto& booster : *userInfo_->Boosters) {
-        auto end = ParseEndTime(booster.endTime);
-        if (!end) {
+        auto end = LocalEndTime(booster, timeDifference);
+        auto left = end ? ClockTime::Difference(*end, now) : std::nullopt;
+        if (!left) {
             OstrelLogger::Warning("App - a booster's end time does not read as a time: " + booster.endTime.value_or(""));
             continue;
         }
-        auto local = *end - timeDifference;
-        if (local > now && (!earliest || local < *earliest)) earliest = local;
+        if (left->count() > 0 && (!earliest || *left < *earliest)) earliest = left;
     }
     if (!earliest) co_return;
-    co_await Platform::Wait::RealSeconds(std::chrono::duration<double>(*earliest - now).count() + 1.0);
+    co_await Platform::Wait::RealSeconds(std::chrono::duration<double>(*earliest).count() + 1.0);
     Ostrel::Events::EventDispatcher::TriggerEvent(BoosterExpiredEvent());
 }
 

@@ -8,6 +8,7 @@
 #include "events/app/ToggleBalanceBlock.h"
 #include "events/lobby/ResetNavButtonWidgetStack.h"
 #include "events/ui/PlayQueuedPopups.h"
+#include "framework/core/ClockTime.h"
 #include "framework/events/EventDispatcher.h"
 #include "framework/logging/OstrelLogger.h"
 #include "framework/text/InvariantFormat.h"
@@ -18,6 +19,7 @@
 namespace Morrowgate::KestroCasino {
 namespace {
 
+using Ostrel::Core::ClockTime;
 using Ostrel::Events::EventDispatcher;
 using Ostrel::Logging::OstrelLogger;
 using Ostrel::Text::InvariantFormat;
@@ -48,17 +50,18 @@ void App::OnFocusRegained() {
     const auto now = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
         std::chrono::floor<Ticks>(Owner().UtcNow()));
     auto* settings = Platform::LocalSettings::Current();
-    std::optional<InvariantFormat::TimePoint> since;
+    std::optional<std::chrono::system_clock::duration> away;
     if (settings && settings->HasKey(APP_BACKGROUNDED_KEY)) {
-        since = InvariantFormat::ParseRoundTrip(settings->GetString(APP_BACKGROUNDED_KEY));
-        if (!since) OstrelLogger::Warning("App - the stored background start does not read as a time; a new session starts");
+        auto since = InvariantFormat::ParseRoundTrip(settings->GetString(APP_BACKGROUNDED_KEY));
+        away = since ? ClockTime::Difference(now, *since) : std::nullopt;
+        if (!away) OstrelLogger::Warning("App - the stored background start does not read as a time; a new session starts");
     }
     // Missing or unreadable: counted from the earliest representable time (0001-01-01), longer
     // than any threshold.
     constexpr double kSecondsFromYearOneToEpoch = 62135596800.0;
-    const double secondsAway = since ? std::chrono::duration<double>(now - *since).count()
-                                     : std::chrono::duration<double>(now.time_since_epoch()).count() +
-                                           kSecondsFromYearOneToEpoch;
+    const double secondsAway = away ? std::chrono::duration<double>(*away).count()
+                                    : std::chrono::duration<double>(now.time_since_epoch()).count() +
+                                          kSecondsFromYearOneToEpoch;
     if (settings) settings->SetString(APP_BACKGROUNDED_KEY, InvariantFormat::RoundTrip(now));
 
     if (secondsAway > sessionTimeoutThreshold && !ForceReloadRoutine.IsRunning()) {

@@ -9,6 +9,7 @@
 #include "events/app/UserInfoSet.h"
 #include "events/app/UserProfileUpdatedEvent.h"
 #include "events/rewards/LevelUpEvent.h"
+#include "framework/core/ClockTime.h"
 #include "framework/events/EventDispatcher.h"
 #include "framework/logging/OstrelLogger.h"
 #include "framework/text/InvariantFormat.h"
@@ -97,7 +98,12 @@ void App::CalculateTimeDifference() {
                               text);
         return;
     }
-    timeDifference = *serverTime - Owner().UtcNow();
+    auto difference = Ostrel::Core::ClockTime::Difference(*serverTime, Owner().UtcNow());
+    if (!difference) {
+        OstrelLogger::Warning("App.CalculateTimeDifference() - the server time lies too far from this clock; the offset stays");
+        return;
+    }
+    timeDifference = *difference;
 }
 
 void App::FetchUserData() {

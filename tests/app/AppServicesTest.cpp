@@ -1,6 +1,8 @@
 // Input blocking, the clear-cache button, the store page, consecutive days and vault details.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "AppFixture.h"
 #include "app/CacheClear.h"
 #include "audio/AudioManager.h"
@@ -292,6 +294,38 @@ TEST_F(AppBoosterTest, AServerClockAheadOfOursShiftsTheEndTimes) {
     app->SetUserInfo(user);
     app->SetTimeDifference(std::chrono::seconds(20));
     EXPECT_FALSE(app->IsBoosterActuallyActive(user.Boosters->at(0)));
+}
+
+// A server clock of 2262 moves a booster end of 1678 before the clock's range; an end in the
+// general pattern can lie beyond it. Both are refused like an unreadable end.
+TEST_F(AppBoosterTest, EndTimesTheClockCannotHoldAreRefused) {
+    using namespace std::chrono;
+    const auto serverNow = system_clock::time_point(sys_days{year{2262} / 1 / 1});
+    App::UserInfoBooster early, late, running;
+    early.endTime = "1678-01-01T00:00:00.0000000Z";
+    late.endTime = "01/01/2263 00:00:00";
+    running.endTime = Ostrel::Text::InvariantFormat::RoundTrip(serverNow + 10s);
+    App::UserInfoRecord user;
+    user.Boosters = std::vector<App::UserInfoBooster>{early, late, running};
+    app->SetUserInfo(user);
+    app->SetTimeDifference(serverNow - engine.UtcNow());
+    EXPECT_FALSE(app->IsBoosterActuallyActive(early));
+    EXPECT_FALSE(app->IsBoosterActuallyActive(late));
+    EXPECT_TRUE(app->IsBoosterActuallyActive(running));
+
+    int expired = 0;
+    Ostrel::Events::Callback listener([&](const Ostrel::Events::IEvent&) { ++expired; });
+    Ostrel::Events::EventDispatcher::AddListener("BOOSTER_EXPIRED_EVENT", listener);
+    app->ProcessUserBoosters();
+    Seconds(10.9);
+    EXPECT_EQ(expired, 0);
+    Seconds(0.2);
+    EXPECT_EQ(expired, 1) << "the readable booster still times its end";
+    const auto warnings = log.Messages(Platform::Log::Level::Warning);
+    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                            [](const std::string& m) { return m.find("booster's end time") != std::string::npos; }),
+              2);
+    Ostrel::Events::EventDispatcher::RemoveListener("BOOSTER_EXPIRED_EVENT", listener);
 }
 
 TEST_F(AppServicesTest, QuittingReleasesTheSoundManager) {

@@ -43,7 +43,8 @@ protected:
 // One return from the background, from a stated start.
 struct ReturnCase {
     const char* name;
-    // Stored "AppBackgroundStart": "none", "garbage", or the focus loss of the return itself.
+    // Stored "AppBackgroundStart": "none", "garbage", "1700" (too long ago for the clock to
+    // measure), or the focus loss of the return itself.
     const char* stored;
     bool configured;  // threshold 600 s from the configuration, else 0
     double secondsAway;
@@ -57,10 +58,13 @@ TEST_P(AppReturnTest, AReturnIsANewSessionOnlyBeyondTheThreshold) {
     if (c.configured) LoadConfig({.threshold = 600});
     SignIn();
     events.clear();
-    if (std::string(c.stored) == "none" || std::string(c.stored) == "garbage") {
+    const std::string stored = c.stored;
+    const bool refused = stored == "garbage" || stored == "1700";
+    if (stored == "none" || refused) {
         LoseFocus();
         Settings().DeleteKey(App::APP_BACKGROUNDED_KEY);
-        if (std::string(c.stored) == "garbage") Settings().SetString(App::APP_BACKGROUNDED_KEY, "yesterday-ish");
+        if (stored == "garbage") Settings().SetString(App::APP_BACKGROUNDED_KEY, "yesterday-ish");
+        if (stored == "1700") Settings().SetString(App::APP_BACKGROUNDED_KEY, "1700-01-01T00:00:00.0000000Z");
         Away(c.secondsAway);
         RegainFocus();
         Frames(1);
@@ -73,13 +77,14 @@ TEST_P(AppReturnTest, AReturnIsANewSessionOnlyBeyondTheThreshold) {
     EXPECT_EQ(analytics.Calls().back() == "force_reload", c.newSession);
     // The return is stored as the new start, readable.
     EXPECT_TRUE(Ostrel::Text::InvariantFormat::ParseRoundTrip(Settings().GetString(App::APP_BACKGROUNDED_KEY)));
-    if (std::string(c.stored) == "garbage") EXPECT_TRUE(log.Contains(Platform::Log::Level::Warning, "background start"));
+    EXPECT_EQ(log.Contains(Platform::Log::Level::Warning, "background start"), refused);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Returns, AppReturnTest,
     ::testing::Values(ReturnCase{"nothing_stored", "none", true, 1, true},
                       ReturnCase{"unreadable_start", "garbage", true, 1, true},
+                      ReturnCase{"start_beyond_the_clocks_durations", "1700", true, 1, true},
                       ReturnCase{"within_threshold", "focus", true, 599, false},
                       ReturnCase{"exactly_the_threshold", "focus", true, 600, false},
                       ReturnCase{"beyond_threshold", "focus", true, 601, true},

@@ -167,6 +167,33 @@ TEST_F(AppUserInfoTest, AnAnswerWithoutAProfileOrWithAnUnreadableClockKeepsWhatW
     EXPECT_TRUE(log.Contains(Platform::Log::Level::Warning, "server time"));
 }
 
+// The clock stands at 2026; its durations reach about 292 years either way.
+TEST_F(AppUserInfoTest, AServerClockTooFarFromOursToMeasureKeepsTheOffset) {
+    using namespace std::chrono;
+    const struct {
+        const char* timeNow;
+        std::optional<system_clock::duration> offset; // nullopt: refused, the offset stays
+    } cases[] = {
+        {"1700-01-01T00:00:00.000+00", std::nullopt},
+        {"1677-09-21T00:12:44.000+00", std::nullopt},
+        {"2262-04-11T23:47:16.000+00",
+         sys_days{year{2262} / 4 / 11} + 23h + 47min + 16s - engine.UtcNow()},
+        {"1800-01-01T00:00:00.000+00", sys_days{year{1800} / 1 / 1} - engine.UtcNow()},
+    };
+    for (const auto& c : cases) {
+        app->SetTimeDifference(seconds(42));
+        log.Clear();
+        http->QueueAnswer(HttpVerb::Get, "/me", 200, MeAnswer("p", 2, c.timeNow).dump());
+        app->FetchMe(nullptr, nullptr);
+        Answer();
+        // The clock moves on while the answer is handled.
+        EXPECT_NEAR(duration<double>(app->TimeDifference() - c.offset.value_or(seconds(42))).count(), 0.0,
+                    c.offset ? 1.0 : 0.0)
+            << c.timeNow;
+        EXPECT_EQ(log.Contains(Platform::Log::Level::Warning, "server time"), !c.offset) << c.timeNow;
+    }
+}
+
 TEST_F(AppUserInfoTest, ALoadReplacesTheLocalCopyKeepingTheLastOfARepeatedKey) {
     Data()["stale"] = "x";
     http->QueueAnswer(HttpVerb::Post, "/getalluserdata", 200,

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "framework/core/ClockTime.h"
+
 namespace Ostrel::Text {
 namespace {
 
@@ -131,6 +133,16 @@ std::string InvariantFormat::RoundTrip(TimePoint instant, std::chrono::minutes u
 }
 
 std::optional<InvariantFormat::TimePoint> InvariantFormat::ParseRoundTrip(std::string_view text) {
+    return ParseRoundTripAt(text, std::nullopt);
+}
+
+std::optional<InvariantFormat::TimePoint> InvariantFormat::ParseRoundTrip(std::string_view text,
+                                                                          std::chrono::minutes zonelessOffset) {
+    return ParseRoundTripAt(text, zonelessOffset);
+}
+
+std::optional<InvariantFormat::TimePoint> InvariantFormat::ParseRoundTripAt(std::string_view text,
+                                                                            std::optional<minutes> zonelessOffset) {
     std::size_t pos = 0;
     auto fields = ReadPattern(text, pos, "yyyy-MM-ddTHH:mm:ss");
     auto sinceEpoch = fields ? SecondsOf(*fields) : std::nullopt;
@@ -149,7 +161,9 @@ std::optional<InvariantFormat::TimePoint> InvariantFormat::ParseRoundTrip(std::s
     }
 
     minutes offset{0};
-    if (!Literal(text, pos, 'Z')) {
+    if (pos == text.size() && zonelessOffset) {
+        offset = *zonelessOffset;
+    } else if (!Literal(text, pos, 'Z')) {
         int sign = Literal(text, pos, '+') ? 1 : Literal(text, pos, '-') ? -1 : 0;
         if (sign == 0) return std::nullopt;
         auto h = Digits(text, pos, 2);
@@ -161,10 +175,7 @@ std::optional<InvariantFormat::TimePoint> InvariantFormat::ParseRoundTrip(std::s
     if (pos != text.size()) return std::nullopt;
 
     // Ticks cover the whole four-digit year range; the system clock's range is narrower.
-    Ticks ticks = *sinceEpoch + Ticks{fraction} - offset;
-    constexpr Ticks limit = duration_cast<Ticks>(TimePoint::duration::max());
-    if (ticks > limit || ticks < -limit) return std::nullopt;
-    return TimePoint{duration_cast<TimePoint::duration>(ticks)};
+    return Ostrel::Core::ClockTime::FromLocal(local_time<Ticks>{*sinceEpoch + Ticks{fraction}}, offset);
 }
 
 std::string InvariantFormat::GeneralDateTimeSeconds(std::chrono::local_seconds wallClock) {

@@ -37,9 +37,13 @@ struct InvariantFormat {
     // offset "+hh:mm" / "-hh:mm", and returns the UTC instant. Texts without a zone, with
     // impossible dates or times, or beyond the clock's range (about 1678 to 2261) give nullopt.
     static std::optional<TimePoint> ParseRoundTrip(std::string_view text);
+    // The same, except that a text without a zone is a wall-clock time `zonelessOffset` ahead of
+    // UTC.
+    static std::optional<TimePoint> ParseRoundTrip(std::string_view text, std::chrono::minutes zonelessOffset);
 
     // The general pattern "MM/dd/yyyy HH:mm:ss" of a wall-clock time (no zone; whole seconds,
-    // fractions dropped): "07/04/2024 18:05:09". The caller decides which zone the fields are in.
+    // fractions dropped): "07/04/2024 18:05:09". The caller decides which zone the fields are in
+    // and takes them to the clock with Core::ClockTime::FromLocal.
     template <class Duration>
     static std::string GeneralDateTime(std::chrono::local_time<Duration> wallClock) {
         return GeneralDateTimeSeconds(std::chrono::floor<std::chrono::seconds>(wallClock));
@@ -51,6 +55,8 @@ struct InvariantFormat {
 
 private:
     static std::string GeneralDateTimeSeconds(std::chrono::local_seconds wallClock);
+    static std::optional<TimePoint> ParseRoundTripAt(std::string_view text,
+                                                     std::optional<std::chrono::minutes> zonelessOffset);
 };
 
 } // namespace Ostrel::Text

@@ -1,6 +1,8 @@
 #include "platform/sdk/FacebookSdkScript.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <stdexcept>
 #include <utility>
 
@@ -50,8 +52,13 @@ void ReadLogin(const json& login, FacebookSdkScript& script) {
     ReadText(login, "userId", script.userId, where);
     ReadText(login, "error", script.loginError, where);
     if (auto* value = Member(login, "expiresAt", json::value_t::number_integer, where)) {
+        // The last second of year 9999, or the system clock's last whole second when earlier: the
+        // expiry becomes a clock time.
+        constexpr long long kLastSecond = std::min<long long>(
+            253402300799LL,
+            std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::time_point::max()).time_since_epoch().count());
         auto seconds = value->get<long long>();
-        if (seconds < 0 || seconds > 253402300799LL) throw BadMember("login.expiresAt is out of range");
+        if (seconds < 0 || seconds > kLastSecond) throw BadMember("login.expiresAt is out of range");
         script.expiresAt = std::chrono::system_clock::time_point(std::chrono::seconds(seconds));
     }
 }

@@ -40,7 +40,8 @@ struct FacebookSdkScript {
     // The defaults overridden by a JSON object:
     //   {"initializes": true, "initFrames": 0, "loggedInAtStart": false,
     //    "login": {"result": "success" | "cancelled" | "failed", "accessToken": "...",
-    //              "userId": "...", "expiresAt": <seconds since 1970 UTC>, "error": "..."},
+    //              "userId": "...", "expiresAt": <seconds since 1970 UTC, at most the clock holds>,
+    //              "error": "..."},
     //    "logoutPolls": 0 | null, "graphAddress": "http://..."}
     // Unknown members are ignored. Text that is no JSON object, or a member of the wrong kind,
     // gives nullopt and the reason.

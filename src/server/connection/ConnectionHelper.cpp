@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "framework/core/ClockTime.h"
 #include "framework/core/OstrelManager.h"
 #include "framework/core/WebRequestAwaiter.h"
 #include "framework/events/EventDispatcher.h"
@@ -68,20 +69,12 @@ bool ConnectionHelper::DetermineNewSessionStatus() const {
     if (!settings || !settings->HasKey(SOCKET_CONNECTION_KEY)) return true;
     const std::string stored = settings->GetString(SOCKET_CONNECTION_KEY);
     const auto ended = Ostrel::Text::InvariantFormat::ParseRoundTrip(stored);
-    if (!ended) {
+    const auto away = ended ? Ostrel::Core::ClockTime::Difference(Owner().UtcNow(), *ended) : std::nullopt;
+    if (!away) {
         Platform::Log::Warning("ConnectionHelper: the stored session end time does not read as a date; starting a new session");
         return true;
     }
-    // The difference of two far-apart instants in the clock's own ticks would not fit its
-    // counter, so whole seconds decide unless the two are within a second of the threshold;
-    // then the exact difference, which fits, does.
-    const auto now = Owner().UtcNow();
-    const auto threshold = static_cast<long long>(sessionTimeoutThreshold);
-    const long long wholeSeconds = (std::chrono::floor<std::chrono::seconds>(now) -
-                                    std::chrono::floor<std::chrono::seconds>(*ended)).count();
-    if (wholeSeconds > threshold + 1) return true;
-    if (wholeSeconds < threshold - 1) return false;
-    return now - *ended > std::chrono::seconds(threshold);
+    return *away > std::chrono::seconds(sessionTimeoutThreshold);
 }
 
 void ConnectionHelper::SaveLastSessionInformation() {

@@ -155,6 +155,41 @@ TEST(InvariantFormatTest, RoundTripParseTable) {
     EXPECT_EQ(InvariantFormat::ParseRoundTrip(std::string_view("2026-12-26T02:25:11Z\0", 21)), std::nullopt);
 }
 
+TEST(InvariantFormatTest, RoundTripParseReachesTheClocksEndsToTheTick) {
+    EXPECT_EQ(InvariantFormat::ParseRoundTrip("2262-04-11T23:47:16.8547758Z"), Utc(2262, 4, 11, 23, 47, 16, 8547758));
+    EXPECT_EQ(InvariantFormat::ParseRoundTrip("2262-04-11T23:47:16.8547759Z"), std::nullopt);
+    EXPECT_EQ(InvariantFormat::ParseRoundTrip("1677-09-21T00:12:43.1452242Z"), Utc(1677, 9, 21, 0, 12, 43, 1452242));
+    EXPECT_EQ(InvariantFormat::ParseRoundTrip("1677-09-21T00:12:43.1452241Z"), std::nullopt);
+    // An offset can bring a wall clock beyond the range back into it, and the reverse.
+    EXPECT_EQ(InvariantFormat::ParseRoundTrip("2262-04-12T09:47:16+14:00"), Utc(2262, 4, 11, 19, 47, 16));
+    EXPECT_EQ(InvariantFormat::ParseRoundTrip("2262-04-11T23:00:00-01:00"), std::nullopt);
+}
+
+TEST(InvariantFormatTest, RoundTripParseTakesAZonelessTextAtTheGivenOffset) {
+    struct Row {
+        const char* text;
+        int offsetMinutes;
+        std::optional<TimePoint> expected;
+    };
+    const Row rows[] = {
+        {"2026-12-26T03:25:11.1234567", 60, Utc(2026, 12, 26, 2, 25, 11, 1234567)},
+        {"2026-12-25T21:25:11", -300, Utc(2026, 12, 26, 2, 25, 11)},
+        {"2026-12-26T02:25:11", 0, Utc(2026, 12, 26, 2, 25, 11)},
+        {"2026-12-26T03:25:11Z", 60, Utc(2026, 12, 26, 3, 25, 11)},           // a zone of its own wins
+        {"2026-12-26T03:25:11-01:00", 60, Utc(2026, 12, 26, 4, 25, 11)},
+        {"2262-04-12T08:00:00", 600, Utc(2262, 4, 11, 22, 0, 0)},              // only the instant must fit
+        {"2262-04-11T23:00:00", -600, std::nullopt},
+        {"1677-09-21T01:00:00", 120, std::nullopt},
+        {"2026-12-26T03:25", 60, std::nullopt},
+        {"2026-12-26T03:25:11.", 60, std::nullopt},
+        {"2026-12-26T03:25:11 ", 60, std::nullopt},
+        {"", 60, std::nullopt},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(InvariantFormat::ParseRoundTrip(row.text, minutes(row.offsetMinutes)), row.expected)
+            << '"' << row.text << "\" at " << row.offsetMinutes;
+}
+
 TEST(InvariantFormatTest, RoundTripParseNeverReadsPastTheText) {
     const std::string full = "2026-12-26T03:25:11.1234567+01:00";
     for (std::size_t n = 0; n < full.size(); ++n) {

@@ -111,6 +111,15 @@ TEST_F(CatalogueSpotlightTest, UnlockDatesCompareWithTheStoredTimeTheSpotlightWa
         {"an unreadable stored time makes nothing new", std::string("yesterday"), 0, "2030-01-01T00:00:00Z", false},
         {"without a stored time the reference is now", std::nullopt, 0, "2026-12-26T00:00:01Z", true},
         {"without a stored time the reference is now (earlier)", std::nullopt, 0, "2026-12-25T23:59:59Z", false},
+        // The clock holds 1677-09-21T00:12:44Z to 2262-04-11T23:47:16Z; beyond is unreadable.
+        {"a stored general-pattern time after 2262", std::string("01/01/2263 00:00:00"), 0, "2030-01-01T00:00:00Z", false},
+        {"an unlock date in the general pattern after 2262", general, 60, "01/01/2263 00:00:00", false},
+        {"a zone-less stored time past the end in UTC", std::string("2262-04-11T23:00:00"), -600, "2030-01-01T00:00:00Z",
+         false},
+        {"a zone-less unlock date before the start in UTC", general, 120, "1677-09-21T01:00:00", false},
+        {"a zone-less unlock date past the end on the wall clock only", general, 600, "2262-04-12T08:00:00", true},
+        {"the clock's last second", general, 0, "2262-04-11T23:47:16Z", true},
+        {"a date alone past the end", general, 0, "2262-04-12", false},
     };
     for (const auto& c : cases) {
         clock.SetLocalOffsetMinutes(c.localOffsetMinutes);

@@ -33,13 +33,24 @@ TEST(FacebookSdkScriptTest, JsonOverridesTheDefaults) {
 
 TEST(FacebookSdkScriptTest, BadSettingsAreRefusedWithAReason) {
     for (const char* text : {"[]", "{", R"({"initializes": "yes"})", R"({"login": {"result": "maybe"}})",
-                             R"({"login": {"expiresAt": -5}})", R"({"logoutPolls": -1})", R"({"login": 3})",
+                             R"({"login": {"expiresAt": -5}})", R"({"login": {"expiresAt": 9223372037}})",
+                             R"({"login": {"expiresAt": 253402300799}})", R"({"logoutPolls": -1})", R"({"login": 3})",
                              R"({"initFrames": -1})", R"({"initFrames": 1.5})"}) {
         SCOPED_TRACE(text);
         std::string error;
         EXPECT_FALSE(FacebookSdkScript::FromJsonText(text, error));
         EXPECT_FALSE(error.empty());
     }
+}
+
+// The expiry becomes a clock time; the clock's last whole second is 2262-04-11T23:47:16Z.
+TEST(FacebookSdkScriptTest, TheLatestExpiryIsTheClocksLastWholeSecond) {
+    std::string error;
+    auto script = FacebookSdkScript::FromJsonText(R"({"login": {"expiresAt": 9223372036}})", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->expiresAt.time_since_epoch(), std::chrono::seconds(9223372036));
+    EXPECT_FALSE(FacebookSdkScript::FromJsonText(R"({"login": {"expiresAt": 9223372037}})", error));
+    EXPECT_EQ(error, "login.expiresAt is out of range");
 }
 
 TEST(FacebookSdkScriptTest, LogOutShowsAfterTheScriptedPolls) {
