@@ -121,14 +121,17 @@ void App::FetchUserData() {
     Platform::Weak<App> self(this);
     gameService_->KeyValueStore->GetAllUserData(
         authHash_,
+        // Only the latest load's answer counts: an older one holds another moment's (or another
+        // account's) data, and its failure is no failure of the load that replaced it.
         [self, load](const auto&, const std::optional<KeyValueStoreAPI::AllUserDataResponse>& answer) {
             App* app = self.Get();
-            if (!app) return;
+            if (!app || load != app->userDataLoads_) return;
             app->OnUserDataSuccess(answer);
             if (App* still = self.Get(); still && load == still->userDataLoads_) still->isUserDataLoaded = true;
         },
-        [self](const auto&, const std::string& message) {
-            if (App* app = self.Get()) app->OnUserDataFail(message);
+        [self, load](const auto&, const std::string& message) {
+            App* app = self.Get();
+            if (app && load == app->userDataLoads_) app->OnUserDataFail(message);
         });
 }
 

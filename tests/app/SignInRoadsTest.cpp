@@ -160,7 +160,7 @@ TEST_F(SignInRoadsTest, AppleUserInAConsentCountryWhoDeniesOrCloses) {
         Pair(success, failure);
         auto info = AppleCredentials();
         info.userId = std::string("apple-") + c.name;
-        app->AuthenticateWithApple(info, success, failure);
+        SignInWithApple(info, success, failure);
         AcceptTerms();
         ASSERT_TRUE(WaitForDialog(DialogName::GDPR_MARKETING_OPT_IN));
         auto* consent = Dialog(DialogName::GDPR_MARKETING_OPT_IN);

@@ -108,7 +108,7 @@ const FailureCase kFailures[] = {
          f.UseSocialScript(f.social);
          FailAuthWith(f, "token " + f.social.accessToken + " rejected");
      },
-     [](LobbyFixture&) {}, kFbAuth + "token [redacted] rejected]\nPlease try again"},
+     [](LobbyFixture&) {}, kFbAuth + "token <redacted> rejected]\nPlease try again"},
     {"SocialServerMessageWithoutTheStoredId",
      [](LobbyFixture& f) {
          f.StoredGuest();
@@ -119,7 +119,7 @@ const FailureCase kFailures[] = {
          ASSERT_FALSE(stored.empty());
          FailAuthWith(f, "unknown user " + stored);
      },
-     [](LobbyFixture&) {}, kFbAuth + "unknown user [redacted]]\nPlease try again"},
+     [](LobbyFixture&) {}, kFbAuth + "unknown user <redacted>]\nPlease try again"},
     {"SocialOfflineAsksToRefresh",
      [](LobbyFixture& f) {
          f.social.loggedInAtStart = true;
@@ -146,7 +146,7 @@ const FailureCase kFailures[] = {
          ASSERT_TRUE(f.RunUntil([&] { return f.ButtonsShown(); }));
          PostAppleAttempt();
      },
-     kAppleAuth + "bad idToken [redacted]]\nPlease try again"},
+     kAppleAuth + "bad idToken <redacted>]\nPlease try again"},
     {"SocialLoginFails",
      [](LobbyFixture& f) {
          f.social.login = Platform::Sdk::FacebookLoginOutcome::Failed;
