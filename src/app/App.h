@@ -225,8 +225,9 @@ private:
     void OnFetchMeSuccess(const std::optional<GameServiceType::UserAPI::UserInfoResponse>& answer);
     void OnFetchMeFail(const std::string& message);
     void CalculateTimeDifference();
-    void OnUserDataSuccess(const std::optional<GameServiceType::KeyValueStoreAPI::AllUserDataResponse>& answer);
-    void OnUserDataFail(const std::string& message);
+    // Each answer is reported; only the latest load's is applied.
+    void OnUserDataSuccess(uint64_t load, const std::optional<GameServiceType::KeyValueStoreAPI::AllUserDataResponse>& answer);
+    void OnUserDataFail(uint64_t load, const std::string& message);
     void DetermineAudioManagerMuteSetting();
 
     enum class SignInRoad { Guest, Facebook, Apple };

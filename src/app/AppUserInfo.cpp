@@ -121,22 +121,22 @@ void App::FetchUserData() {
     Platform::Weak<App> self(this);
     gameService_->KeyValueStore->GetAllUserData(
         authHash_,
-        // Only the latest load's answer counts: an older one holds another moment's (or another
-        // account's) data, and its failure is no failure of the load that replaced it.
         [self, load](const auto&, const std::optional<KeyValueStoreAPI::AllUserDataResponse>& answer) {
             App* app = self.Get();
-            if (!app || load != app->userDataLoads_) return;
-            app->OnUserDataSuccess(answer);
+            if (!app) return;
+            app->OnUserDataSuccess(load, answer);
             if (App* still = self.Get(); still && load == still->userDataLoads_) still->isUserDataLoaded = true;
         },
         [self, load](const auto&, const std::string& message) {
-            App* app = self.Get();
-            if (app && load == app->userDataLoads_) app->OnUserDataFail(message);
+            if (App* app = self.Get()) app->OnUserDataFail(load, message);
         });
 }
 
-void App::OnUserDataSuccess(const std::optional<KeyValueStoreAPI::AllUserDataResponse>& answer) {
+void App::OnUserDataSuccess(uint64_t load, const std::optional<KeyValueStoreAPI::AllUserDataResponse>& answer) {
     ReportBackendCall("user_key_store", true, "");
+    // Only the latest load's answer counts: an older one holds another moment's (or another
+    // account's) data.
+    if (load != userDataLoads_) return;
     if (!answer) {
         OstrelLogger::Warning("App.OnUserDataSuccess() - the answer holds no data; the local copy stays as it was");
         return;
@@ -155,8 +155,10 @@ void App::OnUserDataSuccess(const std::optional<KeyValueStoreAPI::AllUserDataRes
     EventDispatcher::TriggerEvent(ConfigLoadedEvent());
 }
 
-void App::OnUserDataFail(const std::string& message) {
+void App::OnUserDataFail(uint64_t load, const std::string& message) {
     ReportBackendCall("user_key_store", false, message);
+    // An older load's failure is no failure of the load that replaced it.
+    if (load != userDataLoads_) return;
     userDataLoadFailure_ = message;
 }
 

@@ -198,8 +198,9 @@ TEST_F(AppUserInfoTest, OnlyTheLatestLoadsAnswerCounts) {
     http->QueueAnswer(HttpVerb::Post, "/getalluserdata", 200, R"({"msg":"ok","values":[]})");
     app->FetchUserData();
     app->FetchUserData();
+    const size_t reports = analytics.Calls().size();
     ASSERT_TRUE(http->CompleteNext());
-    Frames(5);
+    ASSERT_TRUE(RunUntil([&] { return analytics.Calls().size() == reports + 1; }));
     EXPECT_FALSE(heard.Heard("CONFIG_LOADED"));
     EXPECT_TRUE(Data().empty()) << "the older answer is not applied";
     EXPECT_FALSE(app->IsUserDataLoaded());

@@ -162,6 +162,11 @@ protected:
         return values;
     }
 
+    int Reports(const std::string& call) const {
+        const auto calls = analytics.Calls();
+        return static_cast<int>(std::count(calls.begin(), calls.end(), "fin_api_call " + call));
+    }
+
     std::shared_ptr<RecordingHeldClient> held = std::make_shared<RecordingHeldClient>();
     std::vector<std::string> outcome;
 };
@@ -173,7 +178,7 @@ TEST_F(SignInOrderTest, AnOlderDataAnswerArrivingLastReplacesNothing) {
     ASSERT_TRUE(Answer(kUserData, 200, Values({{"settings.audio", "1"}, {"gdpr.email.consent", "true"}}), true));
     ASSERT_TRUE(RunUntil([&] { return app->IsUserDataLoaded(); }));
     ASSERT_TRUE(Answer(kUserData, 200, Values({{"settings.audio", "0"}, {"gdpr.email.consent", "false"}})));
-    Frames(10);
+    ASSERT_TRUE(RunUntil([&] { return Reports("user_key_store 1") == 2; }));
     EXPECT_EQ(KeyValueStoreAPI::UserDataDict["settings.audio"], "1");
     EXPECT_EQ(KeyValueStoreAPI::UserDataDict["gdpr.email.consent"], "true");
     EXPECT_TRUE(app->IsUserDataLoaded());
@@ -187,7 +192,9 @@ TEST_F(SignInOrderTest, AnOlderDataLoadsFailureDoesNotFailTheSignIn) {
     ASSERT_TRUE(UpToTheDataLoad());
     ASSERT_TRUE(RunUntil([&] { return held->Waiting(kUserData) == 2; }));
     ASSERT_TRUE(Answer(kUserData, 500, R"({"msg":"the older load failed"})"));
-    EXPECT_FALSE(RunUntil([&] { return !outcome.empty(); }, 100)) << outcome.front();
+    ASSERT_TRUE(RunUntil([&] { return Reports("user_key_store 0 the older load failed") == 1; }));
+    Frames(3);
+    EXPECT_TRUE(outcome.empty()) << outcome.front();
     ASSERT_TRUE(Answer(kUserData, 200, Values({})));
     EXPECT_TRUE(Answer(kOneKey, 200, R"({"msg":"ok"})")) << "the sign-in goes on to the terms";
     EXPECT_TRUE(RunUntil([&] { return IsOpen(DialogName::TOS_PP); }));
