@@ -19,11 +19,12 @@ using Platform::Net::HttpRequest;
 using Platform::Net::HttpResponse;
 using KeyValueStoreAPI = Ostrel::GameHub::GameService::KeyValueStoreAPI;
 
-// Keeps every request until the test answers it, in any order.
+// Records every request and keeps it until the test answers it, in any order.
 class HeldHttpClient : public Platform::Net::HttpClient {
 public:
     void Send(HttpRequest request, HttpCompletion done) override {
         std::lock_guard lock(mutex_);
+        bodies_.emplace_back(FakeHttpClient::PathOf(request.url), request.body);
         waiting_.push_back({std::move(request), std::move(done)});
     }
     // Answers the oldest (or the newest) waiting request of the path; false when none waits.
@@ -54,10 +55,6 @@ public:
         return std::count_if(waiting_.begin(), waiting_.end(),
                              [&](const Held& h) { return FakeHttpClient::PathOf(h.request.url) == path; });
     }
-    std::vector<std::string> Sent() const {
-        std::lock_guard lock(mutex_);
-        return sent_;
-    }
     // The bodies of every request sent to the path so far.
     std::vector<std::string> Bodies(const std::string& path) const {
         std::lock_guard lock(mutex_);
@@ -65,11 +62,6 @@ public:
         for (const auto& [p, body] : bodies_)
             if (p == path) bodies.push_back(body);
         return bodies;
-    }
-    void Record(const HttpRequest& request) {
-        std::lock_guard lock(mutex_);
-        sent_.push_back(FakeHttpClient::PathOf(request.url));
-        bodies_.emplace_back(FakeHttpClient::PathOf(request.url), request.body);
     }
 
 private:
@@ -79,17 +71,7 @@ private:
     };
     mutable std::mutex mutex_;
     std::vector<Held> waiting_;
-    std::vector<std::string> sent_;
     std::vector<std::pair<std::string, std::string>> bodies_;
-};
-
-// Records what is sent before holding it.
-class RecordingHeldClient : public HeldHttpClient {
-public:
-    void Send(HttpRequest request, HttpCompletion done) override {
-        Record(request);
-        HeldHttpClient::Send(std::move(request), std::move(done));
-    }
 };
 
 constexpr const char* kUserData = "/getalluserdata";
@@ -167,7 +149,7 @@ protected:
         return static_cast<int>(std::count(calls.begin(), calls.end(), "fin_api_call " + call));
     }
 
-    std::shared_ptr<RecordingHeldClient> held = std::make_shared<RecordingHeldClient>();
+    std::shared_ptr<HeldHttpClient> held = std::make_shared<HeldHttpClient>();
     std::vector<std::string> outcome;
 };
 
