@@ -227,11 +227,9 @@ private:
     // The failure text without the secrets of the sign-in that failed.
     std::string WithoutSecrets(const std::string& message) const;
 
-    // Ends every sign-in attempt in flight: the Apple attempt waiting for the configuration, a
-    // social log-in whose answer is still to come, and the application object's sign-in.
+    // Ends every sign-in attempt in flight: the Apple attempt waiting for the configuration and
+    // the application object's sign-in.
     void EndSignInAttempts();
-    // Whether the social log-in that answers now was overtaken; forgets it either way.
-    bool IsFBLoginOverTaken();
 
     // Steps of the reloads.
     void StopRoutines();
@@ -252,8 +250,4 @@ private:
     bool listening_ = false;
     bool hadFatalError_ = false;
     bool listeningForFBInit_ = false;
-    // Numbers the sign-in attempts and reloads; a social log-in started by an attempt answers
-    // only while no later one has come (none: the log-in was not started here).
-    uint64_t attemptNumber_ = 0;
-    std::optional<uint64_t> fbLoginAttempt_;
 };

@@ -40,7 +40,6 @@ int64_t LobbyManager::MinutesSinceYearOne(std::chrono::sys_time<std::chrono::mic
 }
 
 void LobbyManager::EndSignInAttempts() {
-    ++attemptNumber_;
     appleAuthRoutine_.Stop();
     if (app) app->EndSignIn();
 }
@@ -94,27 +93,18 @@ void LobbyManager::OnFBConnectAttempt(const Ostrel::Events::IEvent&) {
 
 void LobbyManager::FBLoginAttempt() {
     SetTitleStatus("Connecting with Facebook");
-    fbLoginAttempt_ = attemptNumber_;
     FacebookHandler::Instance()->LoginToFacebook();
-}
-
-bool LobbyManager::IsFBLoginOverTaken() {
-    const bool overtaken = fbLoginAttempt_ && *fbLoginAttempt_ != attemptNumber_;
-    fbLoginAttempt_.reset();
-    if (overtaken) OstrelLogger::Info("LobbyManager - a social log-in answered after a later attempt or reload; it is ignored");
-    return overtaken;
 }
 
 void LobbyManager::OnFBLoginSuccess(const Ostrel::Events::IEvent& event) {
     const auto* success = dynamic_cast<const FacebookHandler::FBLoginSuccessEvent*>(&event);
-    if (!success || IsFBLoginOverTaken()) return;
+    if (!success) return;
     SetTitleStatus("Facebook login successful.");
     // The login result's own value (minutes since 1970) is sent as it came.
     FBAuthAttempt(success->fbInfo);
 }
 
 void LobbyManager::OnFBLoginFail(const Ostrel::Events::IEvent& event) {
-    if (IsFBLoginOverTaken()) return;
     const auto* fail = dynamic_cast<const FacebookHandler::FBLoginFailEvent*>(&event);
     if (fail && fail->cancelled) OstrelLogger::Info("FBLogin.OnLoginFail - the User cancelled. " + fail->errorMsg);
     ShowLoginFailDialog(FB_LOGIN_FAIL_BODY);
