@@ -158,6 +158,12 @@ public:
     static constexpr const char* NO_INTERNET_TEXT = "no internet connection";
     static constexpr const char* NO_SESSION_TEXT = "The server did not start a session.";
     static constexpr const char* NO_PROFILE_TEXT = "The server did not send the player's profile.";
+    static constexpr const char* NO_CONFIG_TEXT = "The server configuration is not available.";
+    static constexpr const char* CONFIG_TIMEOUT_TEXT = "The server configuration did not arrive in time.";
+    // How long the terms decision waits for the configuration, and the marketing e-mail for its
+    // provider and the answering account's profile (real seconds).
+    static constexpr double CONFIG_WAIT_SECONDS = 30.0;
+    static constexpr double MARKETING_EMAIL_WAIT_SECONDS = 30.0;
     void AuthenticateAsGuest(Action onSuccess, FailAction onFail);
     void AuthenticateAsFBAccount(FacebookInfo info, Action onSuccess, FailAction onFail);
     void AuthenticateWithApple(AppleInfo info, Action onSuccess, FailAction onFail);
@@ -170,6 +176,9 @@ public:
     void TrySendEmailToMarketingProvider();
     void UpdateMarketingUserAttributes(const std::map<std::string, std::string>& attributes);
     bool IsSignInRunning() const { return signInRoutine_.IsRunning(); }
+    // Ends the sign-in in flight, whatever its step: nothing of it runs on and its caller hears
+    // nothing more (a reload sends the player back to the title).
+    void EndSignIn();
 
     FacebookInfo fbInfo;
     AppleInfo appleInfo;
@@ -216,8 +225,9 @@ private:
     void OnFetchMeSuccess(const std::optional<GameServiceType::UserAPI::UserInfoResponse>& answer);
     void OnFetchMeFail(const std::string& message);
     void CalculateTimeDifference();
-    void OnUserDataSuccess(const std::optional<GameServiceType::KeyValueStoreAPI::AllUserDataResponse>& answer);
-    void OnUserDataFail(const std::string& message);
+    // Each answer is reported; only the latest load's is applied.
+    void OnUserDataSuccess(uint64_t load, const std::optional<GameServiceType::KeyValueStoreAPI::AllUserDataResponse>& answer);
+    void OnUserDataFail(uint64_t load, const std::string& message);
     void DetermineAudioManagerMuteSetting();
 
     enum class SignInRoad { Guest, Facebook, Apple };
@@ -235,7 +245,7 @@ private:
     void CheckGDPR();
     void ContinueAuthSuccessProcess();
     void FailSignIn(const std::string& message);
-    Platform::Routine SendEmailToMarketing();
+    Platform::Routine SendEmailToMarketing(uint64_t signIn);
 
     std::string authHash_;
     std::string authHashExt_;
@@ -277,6 +287,8 @@ private:
     SignInRoad signInRoad_ = SignInRoad::Guest;
     // Numbers the sign-ins; a step of a replaced one goes no further.
     uint64_t signInNumber_ = 0;
+    // The sign-in whose profile UserInfo holds (0: none of them, or one made before any).
+    uint64_t profileSignIn_ = 0;
 
     // Answers still to come; each answer of the family reaches the latest callbacks.
     int configFetchesInFlight_ = 0;

@@ -68,7 +68,8 @@ void App::OnFetchServerConfigSuccess() {
     Action success = std::move(fetchServerConfigSuccessCallback);
     ClearFetchServerConfigCallbacks();
     if (success) success();
-    sessionTimeoutThreshold = cache ? cache->NewSessionThreshold : 0;
+    // Without the group the threshold stays as it was: 0 would make every return expire.
+    if (cache) sessionTimeoutThreshold = cache->NewSessionThreshold;
     EventDispatcher::TriggerEvent(ServerConfigLoadedEvent());
 }
 

@@ -40,9 +40,9 @@ std::optional<InvariantFormat::TimePoint> LocalEndTime(const App::UserInfoBooste
 struct TemporaryHold {
     Platform::Weak<App> app;
     InputBlockerHolds* holds = nullptr;
-    bool held = false;
+    uint64_t hold = 0;
     ~TemporaryHold() {
-        if (held && app.Get()) holds->ReleaseTemporary();
+        if (hold != 0 && app.Get()) holds->ReleaseTemporary(hold);
     }
 };
 

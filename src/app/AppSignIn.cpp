@@ -7,6 +7,7 @@
 #include "analytics/BrindelAnalyticsManager.h"
 #include "app/App.h"
 #include "app/FacebookHandler.h"
+#include "app/LobbyLoginTypeLink.h"
 #include "app/UserDataKeys.h"
 #include "app/config/CasinoConfig.h"
 #include "framework/core/OstrelManager.h"
@@ -16,6 +17,7 @@
 #include "framework/text/InvariantFormat.h"
 #include "framework/text/InvariantParse.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
 #include "platform/storage/LocalSettings.h"
 #include "server/api/GDPRAPI.h"
 #include "server/socket/SocketIoManager.h"
@@ -67,7 +69,18 @@ void App::StartSignIn(SignInRoad road) {
     ++signInNumber_;
     signInRoutine_.Stop();
     signInRoad_ = road;
+    // Consent is the answering account's: nothing carries over from an earlier sign-in.
+    showGDPR = false;
+    GDPRAccepted = false;
+    GDPRCountry = false;
     signInRoutine_ = StartRoutine(RunSignIn(road));
+}
+
+void App::EndSignIn() {
+    ++signInNumber_;
+    signInRoutine_.Stop();
+    authenticateSuccessCallback = nullptr;
+    authenticateFailCallback = nullptr;
 }
 
 Platform::Routine App::RunSignIn(SignInRoad road) {
@@ -145,10 +158,12 @@ void App::OnAuthenticateSuccess(const std::optional<UserAPI::AuthResponse>& answ
     case 2: {
         TakeHashes(*answer);
         GDPRCountry = true;
-        auto* facebook = signInRoad_ == SignInRoad::Facebook ? FacebookHandler::Instance() : nullptr;
+        // Asked of a social-network user whose e-mail is known, else of an Apple player.
+        auto* facebook = FacebookHandler::Instance();
+        auto* lobby = LobbyLoginTypeLink::Current();
         if (facebook && facebook->GetIsLoggedIn() && facebook->PlayerEmail && !facebook->PlayerEmail->empty())
             showGDPR = true;
-        else if (signInRoad_ == SignInRoad::Apple)
+        else if (lobby && lobby->CurrentLoginType() == LoginType::Apple)
             showGDPR = true;
         break;
     }
@@ -178,6 +193,20 @@ Platform::Routine App::CheckTosPp() {
     if (number != signInNumber_) co_return;
     if (!isUserDataLoaded) {
         FailSignIn(*userDataLoadFailure_);
+        co_return;
+    }
+    // The terms decision needs the current version: a sign-in that outran the configuration
+    // waits for it, for a while.
+    const double deadline = Platform::Time::RealTimeSinceStart() + CONFIG_WAIT_SECONDS;
+    while (!casinoConfig_ && configFetchesInFlight_ > 0 && Platform::Time::RealTimeSinceStart() < deadline)
+        co_await Platform::Wait::NextFrame();
+    if (number != signInNumber_) co_return;
+    if (!casinoConfig_) {
+        if (configFetchesInFlight_ > 0) {
+            OstrelLogger::Error("App - the server configuration did not arrive in time for the sign-in");
+            OnFetchServerConfigFail(CONFIG_TIMEOUT_TEXT);
+        }
+        if (number == signInNumber_) FailSignIn(NO_CONFIG_TEXT);
         co_return;
     }
     KeyValueStoreAPI::UserDataRequest request;
@@ -213,7 +242,16 @@ void App::OnGetPrivacyVersion(const std::optional<std::string>& serverValue, boo
     auto* settings = Platform::LocalSettings::Current();
     const int local = settings ? settings->GetInt(PRIVACY_VERSION_INT, 0) : 0;
     const auto* terms = casinoConfig_ && casinoConfig_->tosPp ? &*casinoConfig_->tosPp : nullptr;
-    const int current = terms ? terms->Version : 0;
+    const auto known = terms ? terms->KnownVersion() : std::nullopt;
+    // A stored version that is not a whole number counts as none.
+    const auto accepted = Ostrel::Text::InvariantParse::Integer<int32_t>(serverValue.value_or(""));
+    if (!known) {
+        // Without a current version nothing counts as accepted and nothing is written back.
+        OstrelLogger::Warning("App - the configuration holds no terms version; the terms are shown");
+        OpenTermsDialog(accepted.has_value());
+        return;
+    }
+    const int current = *known;
     if (local > current) {
         SetUserData(UserDataKeys::PRIVACY_VERSION, std::to_string(current), false);
         SetUserData(UserDataKeys::PRIVACY_DATE, Ostrel::Text::InvariantFormat::RoundTrip(Owner().UtcNow()), false);
@@ -224,8 +262,6 @@ void App::OnGetPrivacyVersion(const std::optional<std::string>& serverValue, boo
         RunAfterTerms();
         return;
     }
-    // A stored version that is not a whole number counts as none.
-    const auto accepted = Ostrel::Text::InvariantParse::Integer<int32_t>(serverValue.value_or(""));
     if (accepted && *accepted >= current) {
         RunAfterTerms();
         return;
@@ -313,6 +349,7 @@ void App::ContinueAuthSuccessProcess() {
                 app->FailSignIn(NO_PROFILE_TEXT);
                 return;
             }
+            app->profileSignIn_ = number;
             if (app->authenticateSuccessCallback) app->authenticateSuccessCallback();
         },
         [self, number](const std::string& message) {
@@ -358,15 +395,17 @@ void App::TrySendEmailToMarketingProvider() {
     KeyValueStoreAPI::UserDataRequest request;
     request.Hash = authHash_;
     request.Key = UserDataKeys::GDPR_EMAIL_CONSENT;
+    // The answer is the account's of the sign-in in flight now; only its e-mail is handed over.
+    const uint64_t number = signInNumber_;
     Platform::Weak<App> self(this);
     gameService_->KeyValueStore->GetUserData(
         request,
-        [self](const auto&, const std::optional<KeyValueStoreAPI::UserDataResponse>& answer) {
+        [self, number](const auto&, const std::optional<KeyValueStoreAPI::UserDataResponse>& answer) {
             App* app = self.Get();
-            if (!app) return;
+            if (!app || number != app->signInNumber_) return;
             const bool stored = answer && answer->Value &&
                                 Ostrel::Text::CaseInsensitive::ToLower(*answer->Value) == "true";
-            if (stored || app->GDPRAccepted) app->StartRoutine(app->SendEmailToMarketing());
+            if (stored || app->GDPRAccepted) app->StartRoutine(app->SendEmailToMarketing(number));
         },
         // Consent fails closed: without the stored answer nothing is sent.
         [](const auto&, const std::string&) {
@@ -374,8 +413,18 @@ void App::TrySendEmailToMarketingProvider() {
         });
 }
 
-Platform::Routine App::SendEmailToMarketing() {
-    while (!marketingProvider_) co_await Platform::Wait::NextFrame();
+Platform::Routine App::SendEmailToMarketing(uint64_t signIn) {
+    // During a sign-in the profile is still the previous account's until this one's arrives.
+    const double deadline = Platform::Time::RealTimeSinceStart() + MARKETING_EMAIL_WAIT_SECONDS;
+    auto ready = [this, signIn] { return marketingProvider_ && profileSignIn_ == signIn; };
+    while (!ready() && signIn == signInNumber_ && Platform::Time::RealTimeSinceStart() < deadline)
+        co_await Platform::Wait::NextFrame();
+    if (signIn != signInNumber_) co_return;
+    if (!ready()) {
+        OstrelLogger::Warning(marketingProvider_ ? "App - the signed-in player's profile did not arrive; the e-mail is not handed over"
+                                                 : "App - no marketing provider; the e-mail is not handed over");
+        co_return;
+    }
     const std::string email = userInfo_ ? userInfo_->Email.value_or("") : "";
     if (email.empty()) co_return;
     marketingProvider_->UpdateUserAttributes({{"email", email}});

@@ -117,16 +117,19 @@ void App::FetchUserData() {
         [self, load](const auto&, const std::optional<KeyValueStoreAPI::AllUserDataResponse>& answer) {
             App* app = self.Get();
             if (!app) return;
-            app->OnUserDataSuccess(answer);
+            app->OnUserDataSuccess(load, answer);
             if (App* still = self.Get(); still && load == still->userDataLoads_) still->isUserDataLoaded = true;
         },
-        [self](const auto&, const std::string& message) {
-            if (App* app = self.Get()) app->OnUserDataFail(message);
+        [self, load](const auto&, const std::string& message) {
+            if (App* app = self.Get()) app->OnUserDataFail(load, message);
         });
 }
 
-void App::OnUserDataSuccess(const std::optional<KeyValueStoreAPI::AllUserDataResponse>& answer) {
+void App::OnUserDataSuccess(uint64_t load, const std::optional<KeyValueStoreAPI::AllUserDataResponse>& answer) {
     ReportBackendCall("user_key_store", true, "");
+    // Only the latest load's answer counts: an older one holds another moment's (or another
+    // account's) data.
+    if (load != userDataLoads_) return;
     if (!answer) {
         OstrelLogger::Warning("App.OnUserDataSuccess() - the answer holds no data; the local copy stays as it was");
         return;
@@ -145,8 +148,10 @@ void App::OnUserDataSuccess(const std::optional<KeyValueStoreAPI::AllUserDataRes
     EventDispatcher::TriggerEvent(ConfigLoadedEvent());
 }
 
-void App::OnUserDataFail(const std::string& message) {
+void App::OnUserDataFail(uint64_t load, const std::string& message) {
     ReportBackendCall("user_key_store", false, message);
+    // An older load's failure is no failure of the load that replaced it.
+    if (load != userDataLoads_) return;
     userDataLoadFailure_ = message;
 }
 

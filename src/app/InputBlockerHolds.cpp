@@ -24,6 +24,7 @@ bool InputBlockerHolds::Open(bool showBusyIndicator) {
     auto* blocker = dialogs->OpenInputBlocker(showBusyIndicator);
     if (!blocker) return false;
     blocker_ = Platform::Weak<Platform::GameObject>(blocker);
+    ++blockerNumber_;
     return true;
 }
 
@@ -38,13 +39,15 @@ void InputBlockerHolds::Unblock() {
     CloseWhenFree();
 }
 
-bool InputBlockerHolds::TakeTemporary(bool showBusyIndicator) {
-    if (!Open(showBusyIndicator)) return false;
+uint64_t InputBlockerHolds::TakeTemporary(bool showBusyIndicator) {
+    if (!Open(showBusyIndicator)) return 0;
     ++temporaryHolds_;
-    return true;
+    return blockerNumber_;
 }
 
-void InputBlockerHolds::ReleaseTemporary() {
+void InputBlockerHolds::ReleaseTemporary(uint64_t hold) {
+    // The blocker this hold took was closed from elsewhere; the open one belongs to others.
+    if (hold == 0 || hold != blockerNumber_) return;
     if (temporaryHolds_ > 0) --temporaryHolds_;
     CloseWhenFree();
 }

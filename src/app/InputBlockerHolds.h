@@ -2,8 +2,12 @@
 // The application object's one input blocker and who holds it: BlockInput (one hold until
 // UnblockInput) and every running temporary block. The blocker opens with the first hold and
 // closes when the last one lets go, so a temporary block ending never unblocks input that a
-// BlockInput caller still expects blocked. A blocker opened elsewhere is left alone: while one
-// is open, a new hold opens nothing and holds nothing. Main thread only.
+// BlockInput caller still expects blocked. Each temporary hold belongs to the blocker it took,
+// so a hold on a blocker that was closed from elsewhere cannot end a newer one. A blocker opened
+// elsewhere is left alone: while one is open, a new hold opens nothing and holds nothing. Main
+// thread only.
+#include <cstdint>
+
 #include "platform/engine/Weak.h"
 
 namespace Platform {
@@ -18,9 +22,11 @@ public:
     void Block(bool showBusyIndicator);
     // Lets go of BlockInput's hold.
     void Unblock();
-    // A temporary hold; false when none was taken (a blocker from elsewhere is open).
-    bool TakeTemporary(bool showBusyIndicator);
-    void ReleaseTemporary();
+    // A temporary hold, named by what is returned; 0 when none was taken (a blocker from
+    // elsewhere is open).
+    uint64_t TakeTemporary(bool showBusyIndicator);
+    // Lets go of that hold; a hold whose blocker has gone since changes nothing.
+    void ReleaseTemporary(uint64_t hold);
 
     bool IsOpen() const { return Blocker() != nullptr; }
     bool IsHeldByBlockInput() const { return blockInputHeld_; }
@@ -34,6 +40,8 @@ private:
     Platform::Weak<Platform::GameObject> blocker_;
     bool blockInputHeld_ = false;
     int temporaryHolds_ = 0;
+    // Counts the blockers opened here; the temporary holds name the one they took.
+    uint64_t blockerNumber_ = 0;
 };
 
 } // namespace Morrowgate::KestroCasino

@@ -227,6 +227,10 @@ private:
     // The failure text without the secrets of the sign-in that failed.
     std::string WithoutSecrets(const std::string& message) const;
 
+    // Ends every sign-in attempt in flight: the Apple attempt waiting for the configuration and
+    // the application object's sign-in.
+    void EndSignInAttempts();
+
     // Steps of the reloads.
     void StopRoutines();
     void CloseAllDialogs();

@@ -20,6 +20,8 @@ void LobbyManager::OnReloadLobbyAsNewUser(const Ostrel::Events::IEvent& event) {
     const auto* reload = dynamic_cast<const ReloadLobbyAsNewUserEvent*>(&event);
     const bool autoLogin = reload && reload->autoLogin;
     StopRoutines();
+    // The sign-in in flight ends before its dialogs close, so their close actions lead nowhere.
+    EndSignInAttempts();
     RetryAssetBundleDownload();
     EventDispatcher::TriggerEvent(NavigationHomeEvent());
     ReturnToLobby(true);
@@ -36,6 +38,7 @@ void LobbyManager::OnReloadLobbyAsNewUser(const Ostrel::Events::IEvent& event) {
 
 void LobbyManager::OnReloadLobbyAfterDisconnect(const Ostrel::Events::IEvent&) {
     StopRoutines();
+    EndSignInAttempts();
     CloseAllDialogs();
     ResetLoyalty();
     titleDialog = OpenTitleDialog(TitleDialogLoginTypes::ShowLoginChoice, false);
@@ -54,6 +57,7 @@ void LobbyManager::OnReloadLobbyAsAppleUser(const Ostrel::Events::IEvent&) {
 // The social and Apple reloads differ only in the title's start mode.
 void LobbyManager::ReloadAsSignedInUser(TitleDialogLoginTypes mode) {
     StopRoutines();
+    EndSignInAttempts();
     ReturnToLobby(true);
     StopLobbySounds();
     ResetLoyalty();
@@ -64,6 +68,7 @@ void LobbyManager::ReloadAsSignedInUser(TitleDialogLoginTypes mode) {
 
 void LobbyManager::OnReloadLobbyAsGuest(const Ostrel::Events::IEvent&) {
     StopRoutines();
+    EndSignInAttempts();
     ReturnToLobby(true);
     StopLobbySounds();
     ResetLoyalty();

@@ -31,12 +31,6 @@ namespace {
 
 BrindelAnalyticsManager* Analytics() { return BrindelAnalyticsManager::Instance(); }
 
-void Replace(std::string& text, const std::optional<std::string>& secret) {
-    if (!secret || secret->empty()) return;
-    for (auto at = text.find(*secret); at != std::string::npos; at = text.find(*secret, at))
-        text.replace(at, secret->size(), "[redacted]");
-}
-
 } // namespace
 
 int64_t LobbyManager::MinutesSinceYearOne(std::chrono::sys_time<std::chrono::microseconds> expiry) {
@@ -45,7 +39,13 @@ int64_t LobbyManager::MinutesSinceYearOne(std::chrono::sys_time<std::chrono::mic
     return std::chrono::floor<std::chrono::minutes>(expiry).time_since_epoch().count() + kYearOneToEpochMinutes;
 }
 
+void LobbyManager::EndSignInAttempts() {
+    appleAuthRoutine_.Stop();
+    if (app) app->EndSignIn();
+}
+
 void LobbyManager::OnGuestAuthAttempt(const Ostrel::Events::IEvent&) {
+    EndSignInAttempts();
     SetTitleStatus("Authorizing player as guest");
     if (!app) return;
     app->AuthenticateAsGuest(WhileAlive(&LobbyManager::OnGuestAuthSuccess), WhileAlive(&LobbyManager::OnGuestAuthFail));
@@ -74,6 +74,7 @@ void LobbyManager::OpenErrorDialog(const ErrorGenericDialogData& data) {
 }
 
 void LobbyManager::OnFBConnectAttempt(const Ostrel::Events::IEvent&) {
+    EndSignInAttempts();
     currentLoginType_ = LoginType::Facebook;
     auto token = FacebookHandler::Instance()->GetIsLoggedIn() ? Platform::Sdk::FacebookSdk::CurrentAccessToken()
                                                               : std::nullopt;
@@ -136,6 +137,7 @@ void LobbyManager::ShowFBAuthFailDialog(const std::string& message) {
 }
 
 void LobbyManager::OnAppleConnectAttempt(const Ostrel::Events::IEvent& event) {
+    EndSignInAttempts();
     currentLoginType_ = LoginType::Apple;
     const auto* attempt = dynamic_cast<const AppleConnectAttemptEvent*>(&event);
     AppleInfo info;
@@ -146,7 +148,6 @@ void LobbyManager::OnAppleConnectAttempt(const Ostrel::Events::IEvent& event) {
         info.displayName = user.displayName;
         info.idToken = user.idToken;
     }
-    appleAuthRoutine_.Stop();
     appleAuthRoutine_ = StartRoutine(AppleAuthAttempt(std::move(info)));
 }
 
@@ -174,16 +175,14 @@ void LobbyManager::ShowAppleAuthFailDialog(const std::string& message) {
 }
 
 std::string LobbyManager::WithoutSecrets(const std::string& message) const {
-    std::string text = Ostrel::GameHub::RedactSecrets(message);
-    if (!app) return text;
+    if (!app) return Ostrel::GameHub::RedactSecrets(message);
     // A server that echoes the request must not put the player's credentials on screen.
-    Replace(text, app->fbInfo.AccessToken);
-    Replace(text, app->fbInfo.SignedRequest);
-    Replace(text, app->appleInfo.idToken);
-    Replace(text, app->AuthHash());
-    Replace(text, app->AuthHashExt());
-    Replace(text, app->GetDecryptedUserId());
-    return text;
+    const std::string hash = app->AuthHash();
+    const std::string userId = app->GetDecryptedUserId();
+    std::vector<std::string_view> secrets{hash, app->AuthHashExt(), userId};
+    for (const auto* secret : {&app->fbInfo.AccessToken, &app->fbInfo.SignedRequest, &app->appleInfo.idToken})
+        if (*secret) secrets.push_back(**secret);
+    return Ostrel::GameHub::RedactSecrets(message, secrets);
 }
 
 void LobbyManager::DisplayErrorDialog(ErrorGenericDialogData data) {

@@ -40,6 +40,16 @@ TEST_F(AppConfigTest, TheCallerHearsOfSuccessBeforeTheThresholdIsSetAndTheConfig
     EXPECT_FALSE(IsOpen(DialogName::FORCED_UPDATE));
 }
 
+TEST_F(AppConfigTest, AnAnswerWithoutTheCacheGroupKeepsTheSessionThreshold) {
+    LoadConfig({.threshold = 600});
+    ASSERT_EQ(app->SessionTimeoutThreshold(), 600);
+    http->QueueAnswer(Platform::Net::HttpVerb::Get, "/config/group/all", 200, "[]");
+    app->FetchServerConfig(nullptr, nullptr);
+    AnswerRequests();
+    EXPECT_EQ(Count("SERVER_CONFIG_LOADED"), 2);
+    EXPECT_EQ(app->SessionTimeoutThreshold(), 600);
+}
+
 TEST_F(AppConfigTest, AFailureReachesTheCallerOnceAndAnnouncesNothing) {
     QueueConfigFailure(503);
     app->FetchServerConfig([&] { pair.push_back("success"); }, [&](const std::string& m) { pair.push_back("fail " + m); });

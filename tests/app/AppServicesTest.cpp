@@ -92,6 +92,24 @@ TEST_F(AppServicesTest, OverlappingTemporaryBlocksCloseWithTheLastOne) {
     EXPECT_EQ(Blocker(), nullptr);
 }
 
+TEST_F(AppServicesTest, AnOlderTemporaryBlockDoesNotEndANewerOne) {
+    Temporarily(1);
+    Frames(1);
+    ASSERT_NE(Blocker(), nullptr);
+    // Every dialog closes (a reload); a later caller blocks again on a blocker of its own.
+    popups->CloseAllActiveDialogs(true);
+    Frames(2);
+    ASSERT_EQ(Blocker(), nullptr);
+    Temporarily(3);
+    Frames(1);
+    GameObject* newer = Blocker();
+    ASSERT_NE(newer, nullptr);
+    Seconds(2);
+    EXPECT_EQ(Blocker(), newer) << "the older block's end left the newer one in place";
+    Seconds(2);
+    EXPECT_EQ(Blocker(), nullptr);
+}
+
 TEST_F(AppServicesTest, ACallerThatGoesAwayLetsGoOfItsTemporaryBlock) {
     Temporarily(5);
     Frames(1);

@@ -220,16 +220,20 @@ TEST_F(AppUserInfoTest, AFailedLoadKeepsTheLocalCopyAndIsNotLoaded) {
     EXPECT_EQ(analytics.Calls().back(), "fin_api_call user_key_store 0 busy");
 }
 
-TEST_F(AppUserInfoTest, OnlyTheLatestLoadsAnswerMarksTheDataLoaded) {
-    http->QueueAnswer(HttpVerb::Post, "/getalluserdata", 200, R"({"msg":"ok","values":[]})");
+TEST_F(AppUserInfoTest, OnlyTheLatestLoadsAnswerCounts) {
+    http->QueueAnswer(HttpVerb::Post, "/getalluserdata", 200, R"({"msg":"ok","values":[{"key":"roundID","value":"old"}]})");
     http->QueueAnswer(HttpVerb::Post, "/getalluserdata", 200, R"({"msg":"ok","values":[]})");
     app->FetchUserData();
     app->FetchUserData();
+    const size_t reports = analytics.Calls().size();
     ASSERT_TRUE(http->CompleteNext());
-    ASSERT_TRUE(RunUntil([&] { return heard.Heard("CONFIG_LOADED"); }));
+    ASSERT_TRUE(RunUntil([&] { return analytics.Calls().size() == reports + 1; }));
+    EXPECT_FALSE(heard.Heard("CONFIG_LOADED"));
+    EXPECT_TRUE(Data().empty()) << "the older answer is not applied";
     EXPECT_FALSE(app->IsUserDataLoaded());
     Answer();
     EXPECT_TRUE(app->IsUserDataLoaded());
+    EXPECT_TRUE(heard.Heard("CONFIG_LOADED"));
 }
 
 struct AudioCase {

@@ -46,7 +46,7 @@ protected:
         App::AppleInfo info;
         info.userId = "apple-dialogs";
         info.idToken = "token";
-        app->AuthenticateWithApple(info, [this] { outcome.successes++; },
+        SignInWithApple(info, [this] { outcome.successes++; },
                                    [this](const std::string& m) { outcome.failures.push_back(m); });
         if (!WaitForDialog(DialogName::TOS_PP)) return nullptr;
         TapButton(DialogName::TOS_PP, 0);

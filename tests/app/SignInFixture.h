@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
+#include "app/LobbyLoginTypeLink.h"
 #include "framework/core/OstrelManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/log/Log.h"
@@ -38,6 +39,14 @@ using Morrowgate::KestroCasino::DialogName;
 using Morrowgate::KestroCasino::PopupManager;
 using KeyValueStoreAPI = Ostrel::GameHub::GameService::KeyValueStoreAPI;
 using SocketState = Morrowgate::KestroCasino::SocketIoManager::SocketConnectionState;
+
+// The lobby's login type as the sign-in reads it, set by a test (the lobby sets it at each attempt).
+class LoginTypeStandIn : public Morrowgate::KestroCasino::LobbyLoginTypeLink {
+public:
+    using LoginType = Morrowgate::KestroCasino::LoginType;
+    LoginType CurrentLoginType() const override { return type; }
+    LoginType type = LoginType::Guest;
+};
 
 // What the caller of a sign-in heard.
 struct Outcome {
@@ -108,6 +117,12 @@ protected:
         Frames(2);
     }
 
+    // An Apple sign-in as the lobby starts it: the login type is Apple first.
+    void SignInWithApple(App::AppleInfo info, App::Action onSuccess, App::FailAction onFail) {
+        if (!loginType) loginType = std::make_unique<LoginTypeStandIn>();
+        loginType->type = LoginTypeStandIn::LoginType::Apple;
+        app->AuthenticateWithApple(std::move(info), std::move(onSuccess), std::move(onFail));
+    }
     void SignInAsGuest() {
         app->AuthenticateAsGuest([this] { outcome.successes++; },
                                  [this](const std::string& message) { outcome.failures.push_back(message); });
@@ -197,6 +212,7 @@ protected:
     PopupManager* popups = nullptr;
     App* app = nullptr;
     Outcome outcome;
+    std::unique_ptr<LoginTypeStandIn> loginType;
 
 private:
     mutable std::mutex logMutex_;

@@ -160,7 +160,7 @@ TEST_F(SignInRoadsTest, AppleUserInAConsentCountryWhoDeniesOrCloses) {
         Pair(success, failure);
         auto info = AppleCredentials();
         info.userId = std::string("apple-") + c.name;
-        app->AuthenticateWithApple(info, success, failure);
+        SignInWithApple(info, success, failure);
         AcceptTerms();
         ASSERT_TRUE(WaitForDialog(DialogName::GDPR_MARKETING_OPT_IN));
         auto* consent = Dialog(DialogName::GDPR_MARKETING_OPT_IN);
@@ -232,6 +232,166 @@ TEST_F(SignInRoadsTest, MarketingLoginHandsTheEmailOverOnlyWithConsent) {
         outcome = {};
         StartApp();
     }
+}
+
+// Each sign-in starts with its own consent state and a refusal takes an acceptance back, so an
+// earlier answer of this run never hands an e-mail over.
+TEST_F(SignInRoadsTest, ConsentFromAnEarlierSignInOrTakenBackHandsNoEmailOver) {
+    struct Case {
+        const char* name;
+        bool refuseAfterwards; // the consent dialog opened after the sign-in, answered "no"
+    };
+    for (const Case c : {Case{"a_second_sign_in_in_a_consent_country", false}, Case{"a_refusal_later", true}}) {
+        SCOPED_TRACE(c.name);
+        SignInAsGuest();
+        AcceptTerms();
+        ASSERT_TRUE(Answered());
+        ASSERT_TRUE(app->GDPRAccepted) << "code 0: consent settled";
+        if (c.refuseAfterwards) {
+            ASSERT_NE(popups->CreatePopup(DialogName::GDPR_MARKETING_OPT_IN, {}), nullptr);
+            TapButton(DialogName::GDPR_MARKETING_OPT_IN, static_cast<int>(GDPRMarketingDialog::ActionButtons::DenyEmails));
+            ASSERT_TRUE(RunUntil([&] { return !Dialog(DialogName::GDPR_MARKETING_OPT_IN); }));
+        } else {
+            // A guest in a consent country is not asked, and has answered nothing.
+            Switches({{"consentCountry", true}});
+            outcome = {};
+            SignInAsGuest();
+            ASSERT_TRUE(Answered());
+            ASSERT_EQ(outcome.successes, 1);
+            EXPECT_TRUE(app->GDPRCountry);
+            EXPECT_FALSE(app->showGDPR);
+        }
+        EXPECT_FALSE(app->GDPRAccepted);
+        auto profile = *app->UserInfo();
+        profile.Email = "guest@example.test";
+        app->SetUserInfo(profile);
+        marketing->updates.clear();
+        app->MarketingLogin();
+        EXPECT_FALSE(RunUntil([&] { return !marketing->updates.empty(); }, 150));
+
+        StopApp();
+        KeyValueStoreAPI::UserDataDict.clear();
+        Platform::LocalSettings::Current()->DeleteAll();
+        Switches(nlohmann::json::object());
+        outcome = {};
+        StartApp();
+    }
+}
+
+TEST_F(SignInRoadsTest, AnAllowDuringASecondAccountsSignInHandsOverThatAccountsEmail) {
+    SignInAsGuest();
+    AcceptTerms();
+    ASSERT_TRUE(Answered());
+    auto first = *app->UserInfo();
+    first.Email = "first@example.test";
+    app->SetUserInfo(first);
+
+    Switches({{"consentCountry", true}});
+    outcome = {};
+    App::Action success;
+    App::FailAction failure;
+    Pair(success, failure);
+    // The device accepted the terms with the first account.
+    SignInWithApple(AppleCredentials(), success, failure);
+    ASSERT_TRUE(WaitForDialog(DialogName::GDPR_MARKETING_OPT_IN));
+    // The account answering now has an e-mail of its own.
+    App::GameServiceType::UserAPI::EmailRequest email;
+    email.hash = app->AuthHash();
+    email.email = "second@example.test";
+    bool stored = false;
+    app->GameService()->User->UpdateEmail(email, [&](const auto&, const auto&) { stored = true; }, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return stored; }));
+    marketing->updates.clear();
+
+    TapButton(DialogName::GDPR_MARKETING_OPT_IN, static_cast<int>(GDPRMarketingDialog::ActionButtons::AllowEmails));
+    ASSERT_TRUE(Answered());
+    ASSERT_EQ(outcome.successes, 1);
+    ASSERT_TRUE(RunUntil([&] { return !marketing->updates.empty(); }));
+    Frames(30);
+    EXPECT_EQ(marketing->updates,
+              (std::vector<std::map<std::string, std::string>>{{{"email", "second@example.test"}}}));
+}
+
+// The consent question of a consent country follows the social SDK's logged-in user and the
+// lobby's login type, whichever road signs in.
+TEST_F(SignInRoadsTest, TheConsentQuestionFollowsTheSocialUserAndTheLoginType) {
+    struct Case {
+        const char* name;
+        bool socialUserWithEmail;
+        bool appleRoad;
+        LoginTypeStandIn::LoginType lobbyType;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"guest_road_with_a_social_user", true, false, LoginTypeStandIn::LoginType::Guest, true},
+        {"apple_road_while_the_lobby_says_guest", false, true, LoginTypeStandIn::LoginType::Guest, false},
+        {"guest_road_while_the_lobby_says_apple", false, false, LoginTypeStandIn::LoginType::Apple, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.socialUserWithEmail) {
+            LoggedInToTheSocialNetwork();
+            FacebookHandler::Instance()->QueryPlayerEmail();
+            ASSERT_TRUE(RunUntil([] { return !FacebookHandler::Instance()->isQueryingInformation; }));
+            ASSERT_TRUE(FacebookHandler::Instance()->PlayerEmail.has_value());
+        }
+        Switches({{"consentCountry", true}});
+        loginType = std::make_unique<LoginTypeStandIn>();
+        loginType->type = c.lobbyType;
+        App::Action success;
+        App::FailAction failure;
+        Pair(success, failure);
+        if (c.appleRoad)
+            app->AuthenticateWithApple(AppleCredentials(), success, failure);
+        else
+            app->AuthenticateAsGuest(success, failure);
+        AcceptTerms();
+        if (c.asked) {
+            ASSERT_TRUE(WaitForDialog(DialogName::GDPR_MARKETING_OPT_IN));
+            TapButton(DialogName::GDPR_MARKETING_OPT_IN, static_cast<int>(GDPRMarketingDialog::ActionButtons::DenyEmails));
+        }
+        ASSERT_TRUE(Answered());
+        EXPECT_EQ(outcome.successes, 1);
+        EXPECT_EQ(app->showGDPR, c.asked);
+        EXPECT_TRUE(ConsentReads().empty() != c.asked);
+
+        StopApp();
+        KeyValueStoreAPI::UserDataDict.clear();
+        Platform::LocalSettings::Current()->DeleteAll();
+        FacebookHandler::ResetInstance();
+        FacebookSdk::SetScript({});
+        FacebookSdk::Reset();
+        admin->Reset();
+        admin->Route("GET", "/hc/index.html", TestSupport::SimulatorAnswer::Text("<html/>"));
+        outcome = {};
+        StartApp();
+    }
+}
+
+TEST_F(SignInRoadsTest, TheEmailHandOverGivesUpWhenNoProviderComes) {
+    // A build whose marketing provider could not be made.
+    StopApp();
+    AppProviderFactories::Set({});
+    KeyValueStoreAPI::UserDataDict.clear();
+    StartApp();
+    SignInAsGuest();
+    AcceptTerms();
+    ASSERT_TRUE(Answered());
+    ASSERT_EQ(app->MarketingProvider(), nullptr);
+    app->SetUserData("gdpr.email.consent", "true", true);
+    const size_t readsBefore = ConsentReads().size();
+    app->TrySendEmailToMarketingProvider();
+    ASSERT_TRUE(RunUntil([&] { return ConsentReads().size() > readsBefore; }));
+    auto gaveUp = [&] {
+        for (const auto& line : LogLines())
+            if (line.find("no marketing provider; the e-mail is not handed over") != std::string::npos) return true;
+        return false;
+    };
+    // The consent answer arrives and the hand-over waits for a provider.
+    EXPECT_FALSE(RunUntil(gaveUp, 60));
+    Frames(1, App::MARKETING_EMAIL_WAIT_SECONDS + 1);
+    Frames(2);
+    EXPECT_TRUE(gaveUp());
 }
 
 } // namespace

@@ -21,6 +21,14 @@ void FailAuthWith(LobbyFixture& f, const std::string& message) {
     ASSERT_LT(code, 300) << reply;
 }
 
+// The next answer of the path: this status and body, once.
+void AnswerOnce(LobbyFixture& f, const std::string& method, const std::string& path, int status,
+                const nlohmann::json& json) {
+    nlohmann::json body{{"method", method}, {"path", path}, {"status", status}, {"once", true}, {"json", json}};
+    auto [code, reply] = f.admin->Call("POST", "/routes", body.dump());
+    ASSERT_LT(code, 300) << reply;
+}
+
 // The health page that every sign-in checks first fails (the fixture's own route goes first).
 void Offline(LobbyFixture& f) {
     f.admin->Reset();
@@ -108,7 +116,16 @@ const FailureCase kFailures[] = {
          f.UseSocialScript(f.social);
          FailAuthWith(f, "token " + f.social.accessToken + " rejected");
      },
-     [](LobbyFixture&) {}, kFbAuth + "token [redacted] rejected]\nPlease try again"},
+     [](LobbyFixture&) {}, kFbAuth + "token <redacted> rejected]\nPlease try again"},
+    {"SocialSessionHashInsideTheMarker",
+     [](LobbyFixture& f) {
+         f.social.loggedInAtStart = true;
+         f.UseSocialScript(f.social);
+         // A one-letter session hash that the scrub's own marker holds.
+         AnswerOnce(f, "POST", "/auth/v4", 200, {{"userid", "u-1"}, {"hmac", "e"}, {"errorCode", 0}});
+         AnswerOnce(f, "POST", "/getalluserdata", 500, {{"msg", "the data is down"}});
+     },
+     [](LobbyFixture&) {}, kFbAuth + "th<redacted> data is down]\nPlease try again"},
     {"SocialServerMessageWithoutTheStoredId",
      [](LobbyFixture& f) {
          f.StoredGuest();
@@ -119,7 +136,7 @@ const FailureCase kFailures[] = {
          ASSERT_FALSE(stored.empty());
          FailAuthWith(f, "unknown user " + stored);
      },
-     [](LobbyFixture&) {}, kFbAuth + "unknown user [redacted]]\nPlease try again"},
+     [](LobbyFixture&) {}, kFbAuth + "unknown user <redacted>]\nPlease try again"},
     {"SocialOfflineAsksToRefresh",
      [](LobbyFixture& f) {
          f.social.loggedInAtStart = true;
@@ -146,7 +163,7 @@ const FailureCase kFailures[] = {
          ASSERT_TRUE(f.RunUntil([&] { return f.ButtonsShown(); }));
          PostAppleAttempt();
      },
-     kAppleAuth + "bad idToken [redacted]]\nPlease try again"},
+     kAppleAuth + "bad idToken <redacted>]\nPlease try again"},
     {"SocialLoginFails",
      [](LobbyFixture& f) {
          f.social.login = Platform::Sdk::FacebookLoginOutcome::Failed;

@@ -7,6 +7,7 @@
 #include "events/app/ReloadLobbyAsNewUserEvent.h"
 #include "events/server/ReloadLobbyAfterDisconnectEvent.h"
 #include "events/ui/AppleConnectAttemptEvent.h"
+#include "events/ui/GuestAuthAttemptEvent.h"
 #include "events/ui/ReloadLobbyAsFBUserEvent.h"
 #include "server/socket/SocketIoManager.h"
 
@@ -128,6 +129,42 @@ TEST_F(LobbyReloadRoutinesTest, AReloadEndsTheSocialSdkResolutionWaitingForTheCo
     Frames(30);
     EXPECT_EQ(Posted("FB_CONNECT_ATTEMPT"), 0) << "no automatic social sign-in from the stopped routine";
     EXPECT_TRUE(ButtonsShown()) << "the login choice of the reload";
+}
+
+TEST_F(LobbyReloadRoutinesTest, AReloadDuringTheTermsDialogEndsTheSignIn) {
+    StartLobby();
+    ASSERT_TRUE(WaitForDialog(DialogName::TOS_PP));
+    Frames(30);
+    EventDispatcher::TriggerEvent(ReloadLobbyAsNewUserEvent(false));
+    ASSERT_NE(Title(), nullptr);
+    EXPECT_EQ(Title()->StartMode(), Modes::ShowLoginChoice);
+    EXPECT_EQ(Dialog(DialogName::TOS_PP), nullptr);
+    EXPECT_FALSE(RunUntil([&] { return !Requests("/me").empty() || Posted("AUTHENTICATE_COMPLETE") > 0; }, 120))
+        << "the closed terms dialog led the ended sign-in on";
+    EXPECT_FALSE(app->UserInfo());
+    EXPECT_FALSE(Platform::LocalSettings::Current()->HasKey(App::PRIVACY_VERSION_INT)) << "nothing was accepted";
+}
+
+TEST_F(LobbyReloadRoutinesTest, ANewAttemptEndsTheAppleAttemptWaitingForTheConfiguration) {
+    social.initFrames = 100000;
+    UseSocialScript(social);
+    auto [code, reply] = admin->Call("POST", "/delay", R"({"ms": 400})");
+    ASSERT_LT(code, 300) << reply;
+    StartLobby();
+    Frames(1);
+    Platform::Sdk::AppleSignInAnswer answer;
+    answer.userInfo = {"001234.apple", "", "Apple Player", "apple-id-token", "", 1};
+    EventDispatcher::TriggerEvent(AppleConnectAttemptEvent(answer));
+    ASSERT_TRUE(lobby->IsAppleAuthRunning());
+
+    EventDispatcher::TriggerEvent(GuestAuthAttemptEvent());
+    EXPECT_FALSE(lobby->IsAppleAuthRunning());
+    admin->Call("POST", "/delay", R"({"ms": 0})");
+    AcceptTerms();
+    ASSERT_TRUE(RunUntil([&] { return Posted("AUTHENTICATE_COMPLETE") == 1; }));
+    Frames(30);
+    ASSERT_EQ(Requests("/auth/v4").size(), 1u) << "the older Apple attempt sent nothing";
+    EXPECT_FALSE(LastAuthBody().contains("apple"));
 }
 
 } // namespace

@@ -21,9 +21,17 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// The longest named secret that starts at this place; 0 when none does.
+size_t SecretAt(std::string_view text, size_t at, const std::vector<std::string_view>& secrets) {
+    size_t longest = 0;
+    for (auto secret : secrets)
+        if (secret.size() > longest && text.substr(at, secret.size()) == secret) longest = secret.size();
+    return longest;
+}
+
 } // namespace
 
-std::string RedactSecrets(std::string_view text) {
+std::string RedactSecrets(std::string_view text, const std::vector<std::string_view>& secrets) {
     std::string out;
     out.reserve(text.size());
     size_t i = 0;
@@ -61,6 +69,11 @@ std::string RedactSecrets(std::string_view text) {
             }
         }
         if (done) continue;
+        if (size_t length = SecretAt(text, i, secrets); length > 0) {
+            out.append(kHidden);
+            i += length;
+            continue;
+        }
         out.push_back(text[i++]);
     }
     return out;

@@ -59,8 +59,7 @@ void GDPRMarketingDialog::SetDatabaseValues(bool allowConsent) {
         request.consents.emplace_back(Owner().UtcNow(), UserDataKeys::GDPR_EMAIL_CONSENT, allowConsent);
         service->GDPR->SetUserConsents(request, nullptr, nullptr);
     }
-    if (allowConsent) {
-        app->GDPRAccepted = true;
-        app->TrySendEmailToMarketingProvider();
-    }
+    // A refusal also takes back an acceptance the client still holds.
+    app->GDPRAccepted = allowConsent;
+    if (allowConsent) app->TrySendEmailToMarketingProvider();
 }

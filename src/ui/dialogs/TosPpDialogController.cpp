@@ -25,9 +25,9 @@ const ConfigGroupTosPp* TermsGroup() {
     return config && config->tosPp ? &*config->tosPp : nullptr;
 }
 
-int CurrentVersion() {
+std::optional<int32_t> CurrentVersion() {
     const auto* group = TermsGroup();
-    return group ? group->Version : 0;
+    return group ? group->KnownVersion() : std::nullopt;
 }
 
 void ReportAction(const std::string& name, const std::string& action) {
@@ -49,7 +49,7 @@ void TosPpDialogController::Init() {
         }
     }
     if (auto* analytics = BrindelAnalyticsManager::Instance())
-        analytics->DispatchTOSEvent("tos", std::to_string(CurrentVersion()));
+        analytics->DispatchTOSEvent("tos", std::to_string(CurrentVersion().value_or(0)));
 }
 
 void TosPpDialogController::OnActionButtonClicked(int buttonIndex) {
@@ -72,12 +72,16 @@ void TosPpDialogController::OnActionButtonClicked(int buttonIndex) {
 }
 
 void TosPpDialogController::OnCloseButtonClicked() {
-    const int version = CurrentVersion();
-    if (auto* settings = Platform::LocalSettings::Current()) settings->SetInt(App::PRIVACY_VERSION_INT, version);
-    if (auto* app = App::Instance()) {
-        app->SetUserData(UserDataKeys::PRIVACY_VERSION, std::to_string(version), false);
-        app->SetUserData(UserDataKeys::PRIVACY_DATE, Ostrel::Text::InvariantFormat::RoundTrip(Owner().UtcNow()),
-                         false);
+    // Without a current version there is nothing to accept: the terms are asked again next time.
+    if (const auto version = CurrentVersion()) {
+        if (auto* settings = Platform::LocalSettings::Current()) settings->SetInt(App::PRIVACY_VERSION_INT, *version);
+        if (auto* app = App::Instance()) {
+            app->SetUserData(UserDataKeys::PRIVACY_VERSION, std::to_string(*version), false);
+            app->SetUserData(UserDataKeys::PRIVACY_DATE, Ostrel::Text::InvariantFormat::RoundTrip(Owner().UtcNow()),
+                             false);
+        }
+    } else {
+        Ostrel::Logging::OstrelLogger::Warning("TosPpDialogController - no current terms version; no acceptance is stored");
     }
     KBDialog::OnCloseButtonClicked();
 }

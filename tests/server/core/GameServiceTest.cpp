@@ -186,4 +186,34 @@ INSTANTIATE_TEST_SUITE_P(Texts, RedactSecretsTest, ::testing::Values(
     RedactCase{"no secrets here", "no secrets here"},
     RedactCase{R"({"hash":"unterminated)", R"({"hash":"<redacted>")"}));
 
+// Named secrets: each place is replaced once, scanning forward, whatever the secret shares with
+// the marker or with another secret.
+struct NamedSecretsCase {
+    const char* name;
+    std::string in;
+    std::vector<std::string> secrets;
+    std::string out;
+};
+
+class RedactNamedSecretsTest : public ::testing::TestWithParam<NamedSecretsCase> {};
+
+TEST_P(RedactNamedSecretsTest, ReplacesEachPlaceOnce) {
+    const auto& c = GetParam();
+    std::vector<std::string_view> secrets(c.secrets.begin(), c.secrets.end());
+    EXPECT_EQ(RedactSecrets(c.in, secrets), c.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, RedactNamedSecretsTest, ::testing::Values(
+    NamedSecretsCase{"token", "token EAAB-1 rejected", {"EAAB-1"}, "token <redacted> rejected"},
+    NamedSecretsCase{"every_place", "a1b1", {"1"}, "a<redacted>b<redacted>"},
+    NamedSecretsCase{"part_of_the_marker", "no internet connection", {"e"},
+                     "no int<redacted>rn<redacted>t conn<redacted>ction"},
+    NamedSecretsCase{"inside_the_marker", "reds and red", {"red"}, "<redacted>s and <redacted>"},
+    NamedSecretsCase{"the_marker_itself", "x <redacted> y", {"<redacted>"}, "x <redacted> y"},
+    NamedSecretsCase{"longer_of_two", "id abc123", {"abc", "abc123"}, "id <redacted>"},
+    NamedSecretsCase{"empty_and_repeated", "keep", {"", "", "zz"}, "keep"},
+    NamedSecretsCase{"with_a_session_value", "GET /me?hash=s1&u=u9 u9", {"u9", "s1"},
+                     "GET /me?hash=<redacted>&u=<redacted> <redacted>"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -17,3 +17,11 @@ const ConfigKeyTable<ConfigGroupTosPp>& ConfigGroupTosPp::Keys() {
     };
     return rows;
 }
+
+std::optional<int32_t> ConfigGroupTosPp::KnownVersion() const {
+    // A JSON null reads as 0 for the other keys; here it is no version either.
+    const Value* sent = dict.Find("version");
+    int32_t version = 0;
+    if (!sent || !*sent || !AssignValueViaKey("version", version)) return std::nullopt;
+    return version;
+}

@@ -14,6 +14,9 @@ public:
     const Ostrel::Core::ConfigGroupNames* GetGroupName() const override { return &ConfigurationGroups::TOS_PP; }
     // The keys in reading order.
     static const ConfigKeyTable<ConfigGroupTosPp>& Keys();
+    // The current terms version when the group sent one that reads as a whole number; a version
+    // that is absent or unreadable is no version, so nothing can count as accepting it.
+    std::optional<int32_t> KnownVersion() const;
 
     std::string Title;
     int32_t Version = 0;
