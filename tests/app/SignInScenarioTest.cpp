@@ -1,5 +1,7 @@
 // The guest sign-in against the game-hub simulator, start to end: first and second starts, the
 // terms dialog's cases, region block, consent country, offline and a failure of each step.
+#include <algorithm>
+
 #include "SignInFixture.h"
 
 #include "app/UserDataKeys.h"
@@ -56,10 +58,15 @@ TEST_F(SignInScenarioTest, FirstStartMakesAnAccountStoresItsIdEncryptedAndConnec
     const std::string hash = app->AuthHash();
     ASSERT_FALSE(hash.empty());
 
-    // The order of the chain as the server saw it.
-    const std::vector<std::string> expected{"/auth/v4", "/getalluserdata", "/getuserdata", "/setuserdata",
-                                            "/setuserdata", "/me"};
-    EXPECT_EQ(GameHubPaths(), expected);
+    // The order of the chain as the server saw it. The two terms writes are not waited for, so the
+    // second may reach the server after "/me".
+    auto paths = GameHubPaths();
+    ASSERT_EQ(paths.size(), 6u);
+    const std::vector<std::string> chain{"/auth/v4", "/getalluserdata", "/getuserdata", "/setuserdata"};
+    EXPECT_EQ(std::vector<std::string>(paths.begin(), paths.begin() + 4), chain);
+    std::sort(paths.begin() + 4, paths.end());
+    EXPECT_EQ(paths[4], "/me");
+    EXPECT_EQ(paths[5], "/setuserdata");
 
     EXPECT_EQ(app->GetDecryptedUserId(), userId);
     auto* settings = Platform::LocalSettings::Current();

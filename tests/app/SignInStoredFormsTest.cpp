@@ -15,8 +15,8 @@ protected:
         App::AppleInfo info;
         info.userId = appleUserId;
         info.idToken = "apple-id-token";
-        app->AuthenticateWithApple(info, [this] { outcome.successes++; },
-                                   [this](const std::string& message) { outcome.failures.push_back(message); });
+        SignInFixture::SignInWithApple(info, [this] { outcome.successes++; },
+                                       [this](const std::string& message) { outcome.failures.push_back(message); });
     }
     // Stores the value on the account as another device would have, and waits until it is there.
     void StoreOnTheAccount(const std::string& userId, const std::string& key, const std::string& value) {
