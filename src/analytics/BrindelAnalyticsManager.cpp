@@ -6,8 +6,7 @@
 
 #include "analytics/PlayerDataSource.h"
 #include "analytics/AnalyticsValues.h"
-#include "games/MachineInfo.h"
-#include "app/App.h"
+#include "analytics/MachineInfo.h"
 #include "events/app/CacheClearAssetBundlesEvent.h"
 #include "events/app/CacheClearEvent.h"
 #include "events/app/CacheClearWebviewEvent.h"
@@ -19,7 +18,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/storage/LocalSettings.h"
-#include "rewards/loyalty/LoyaltyInfo.h"
+#include "analytics/LoyaltyInfo.h"
 
 namespace Morrowgate::KestroCasino::Analytics {
 namespace {
@@ -71,9 +70,8 @@ std::string LoyaltyTier() {
 }
 
 std::string SessionId() {
-    const App* app = App::Instance();
-    const ConnectionHelper* helper = app ? app->connectionHelper() : nullptr;
-    return helper && !helper->Session_Id.empty() ? helper->Session_Id : "-";
+    const std::string session = PlayerDataSource::Instance()->SessionId();
+    return session.empty() ? "-" : session;
 }
 
 } // namespace
@@ -242,11 +240,11 @@ void BrindelAnalyticsManager::DispatchLevelUpEvent(int level) {
     SendAttribution(E::ADJUST_LEVEL_UP, E::ADJUST_AMAZON_LEVEL_UP, *parameters);
 }
 
-void BrindelAnalyticsManager::DispatchLoginEvent(LobbyManager::LoginType loginType) {
+void BrindelAnalyticsManager::DispatchLoginEvent(LoginType loginType) {
     auto parameters = AttributionBase("login");
     if (!parameters) return;
-    const char* type = loginType == LobbyManager::LoginType::Facebook ? "Facebook"
-                       : loginType == LobbyManager::LoginType::Apple  ? "Apple"
+    const char* type = loginType == LoginType::Facebook ? "Facebook"
+                       : loginType == LoginType::Apple  ? "Apple"
                                                                       : "Guest";
     parameters->Set("type", type);
     SendAttribution(E::ADJUST_LOGIN, E::ADJUST_AMAZON_LOGIN, *parameters);

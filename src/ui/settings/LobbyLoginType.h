@@ -3,11 +3,10 @@
 // The lobby controller implements the link; while none lives, the answer is read from the
 // sign-in services: a social-network user logged in, else stored Apple sign-in fields, else a
 // guest. Main thread only.
+#include "events/lobby/LoginType.h"
 #include "server/connection/SupervisorLinks.h"
 
 namespace Morrowgate::KestroCasino {
-
-enum class LoginType { Guest = 0, Facebook = 1, Apple = 2 };
 
 class LobbyLoginTypeLink : public CurrentLink<LobbyLoginTypeLink> {
 public:
