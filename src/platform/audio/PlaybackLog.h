@@ -19,7 +19,7 @@ struct PlaybackEntry {
 };
 
 namespace PlaybackLog {
-inline constexpr std::size_t kWindow = 1000;
+inline constexpr std::size_t kWindow = 256;
 
 void Record(PlaybackEntry entry);
 // The kept entries, oldest first.
