@@ -24,7 +24,7 @@ struct SdkCall {
 
 class SdkRecorder {
 public:
-    static constexpr std::size_t kDefaultWindow = 1000;
+    static constexpr std::size_t kDefaultWindow = 256;
     static constexpr std::uintmax_t kDefaultOutboxLimit = 256 * 1024;
 
     explicit SdkRecorder(std::string outboxFileName, std::size_t window = kDefaultWindow,
