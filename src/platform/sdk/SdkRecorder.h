@@ -25,7 +25,7 @@ struct SdkCall {
 class SdkRecorder {
 public:
     static constexpr std::size_t kDefaultWindow = 256;
-    static constexpr std::uintmax_t kDefaultOutboxLimit = 256 * 1024;
+    static constexpr std::uintmax_t kDefaultOutboxLimit = 64 * 1024;
 
     explicit SdkRecorder(std::string outboxFileName, std::size_t window = kDefaultWindow,
                          std::uintmax_t outboxLimit = kDefaultOutboxLimit);
