@@ -28,9 +28,11 @@ using Ostrel::Events::Callback;
 using Ostrel::Events::EventDispatcher;
 using E = BrindelAnalyticsEvent;
 
+// Never destroyed at exit: the facade lives as long as the process, and its destructor would
+// unregister from an event table that static destruction may already have torn down.
 std::unique_ptr<BrindelAnalyticsManager>& Slot() {
-    static std::unique_ptr<BrindelAnalyticsManager> instance;
-    return instance;
+    static auto* instance = new std::unique_ptr<BrindelAnalyticsManager>();
+    return *instance;
 }
 
 std::chrono::system_clock::time_point UtcNow() {
