@@ -2,8 +2,8 @@
 
 #include "analytics/BrindelAnalyticsEvent.h"
 #include "analytics/PlayerDataSource.h"
-#include "games/MachineInfo.h"
-#include "store/RegularStoreInfo.h"
+#include "analytics/MachineInfo.h"
+#include "analytics/RegularStoreInfo.h"
 
 namespace Morrowgate::KestroCasino::Analytics::Catalogue {
 namespace {

@@ -4,8 +4,7 @@
 
 #include "analytics/PlayerDataSource.h"
 #include "analytics/AnalyticsValues.h"
-#include "games/MachineInfo.h"
-#include "app/App.h"
+#include "analytics/MachineInfo.h"
 #include "events/app/CacheClearAssetBundlesEvent.h"
 #include "events/app/CacheClearEvent.h"
 #include "events/app/CacheClearWebviewEvent.h"
@@ -18,7 +17,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/storage/LocalSettings.h"
-#include "rewards/loyalty/LoyaltyInfo.h"
+#include "analytics/LoyaltyInfo.h"
 
 namespace Morrowgate::KestroCasino::Analytics {
 namespace {
@@ -29,9 +28,11 @@ using Ostrel::Events::EventDispatcher;
 using E = BrindelAnalyticsEvent;
 using FloatStyle = Ostrel::Text::InvariantParse::FloatStyle;
 
+// Never destroyed at exit: the facade lives as long as the process, and its destructor would
+// unregister from an event table that static destruction may already have torn down.
 std::unique_ptr<BrindelAnalyticsManager>& Slot() {
-    static std::unique_ptr<BrindelAnalyticsManager> instance;
-    return instance;
+    static auto* instance = new std::unique_ptr<BrindelAnalyticsManager>();
+    return *instance;
 }
 
 std::chrono::system_clock::time_point UtcNow() {
@@ -63,9 +64,8 @@ std::string LoyaltyTier() {
 }
 
 std::string SessionId() {
-    const App* app = App::Instance();
-    const ConnectionHelper* helper = app ? app->connectionHelper() : nullptr;
-    return helper && !helper->Session_Id.empty() ? helper->Session_Id : "-";
+    const std::string session = PlayerDataSource::Instance()->SessionId();
+    return session.empty() ? "-" : session;
 }
 
 } // namespace
@@ -235,11 +235,11 @@ void BrindelAnalyticsManager::DispatchLevelUpEvent(int level) {
     SendAttribution(E::ADJUST_LEVEL_UP, E::ADJUST_AMAZON_LEVEL_UP, *parameters);
 }
 
-void BrindelAnalyticsManager::DispatchLoginEvent(LobbyManager::LoginType loginType) {
+void BrindelAnalyticsManager::DispatchLoginEvent(LoginType loginType) {
     auto parameters = AttributionBase("login");
     if (!parameters) return;
-    const char* type = loginType == LobbyManager::LoginType::Facebook ? "Facebook"
-                       : loginType == LobbyManager::LoginType::Apple  ? "Apple"
+    const char* type = loginType == LoginType::Facebook ? "Facebook"
+                       : loginType == LoginType::Apple  ? "Apple"
                                                                       : "Guest";
     parameters->Set("type", type);
     SendAttribution(E::ADJUST_LOGIN, E::ADJUST_AMAZON_LOGIN, *parameters);

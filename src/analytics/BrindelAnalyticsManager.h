@@ -15,7 +15,7 @@
 #include "analytics/BrindelAnalyticsEvent.h"
 #include "analytics/ExtData.h"
 #include "framework/events/IEvent.h"
-#include "lobby/LobbyManager.h"
+#include "events/lobby/LoginType.h"
 #include "platform/engine/Routine.h"
 
 namespace Morrowgate::KestroCasino::Analytics {
@@ -72,7 +72,7 @@ public:
     void DispatchAdjustGameOpenEvent();
     void DispatchAdjustTutorialEvent();
     void DispatchLevelUpEvent(int level);
-    void DispatchLoginEvent(LobbyManager::LoginType loginType);
+    void DispatchLoginEvent(LoginType loginType);
     void DispatchStoreOpenEvent();
 
     // Event-bus listeners.

@@ -11,7 +11,7 @@
 #include "framework/text/InvariantParse.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/engine/Engine.h"
-#include "store/RegularStoreInfo.h"
+#include "analytics/RegularStoreInfo.h"
 
 namespace Morrowgate::KestroCasino::Analytics {
 namespace {
@@ -42,7 +42,8 @@ void BrindelAnalyticsManager::Send(const Catalogue::Row& row, std::initializer_l
     ExtData ext;
     for (const auto& pair : row.ext) ext.Set(pair.key, C::Resolve(pair.value, args));
     TextMap marketing;
-    for (const auto& pair : row.marketing) marketing.Set(pair.key, ExtensionText(C::Resolve(pair.value, args)));
+    // The caller's marketing pairs go to Leanplum as given; only the publisher's are reformatted.
+    for (const auto& pair : row.marketing) marketing.Set(pair.key, ParameterText(C::Resolve(pair.value, args)));
     DispatchEvent(event, row.ext.empty() ? nullptr : &ext, row.marketing.empty() ? nullptr : &marketing);
 }
 

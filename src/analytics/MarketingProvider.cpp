@@ -64,10 +64,10 @@ MarketingProvider::LeanPlumMarketing::LeanPlumMarketing(const Core::Config& conf
                                     ? Core::AppInfo::Version()
                                     : Core::AppInfo::Version() + "." + Core::AppInfo::BuildVersion();
 
-    std::weak_ptr<LeanPlumMarketing*> weak = self_;
+    lifeline_->provider = this;
     LeanplumSdk::SelectAndroidPlatform();
-    LeanplumSdk::AddMessageDisplayedHandler([weak](const std::string& context) {
-        if (auto self = weak.lock()) (*self)->MessageDisplayedCallback(context);
+    LeanplumSdk::AddMessageDisplayedHandler([lifeline = lifeline_](const std::string& context) {
+        Deliver(lifeline, [&](LeanPlumMarketing& self) { self.MessageDisplayedCallback(context); });
     });
     LeanplumSdk::SetAppVersion(version);
     LeanplumSdk::SelectSocketUtility();
@@ -80,10 +80,21 @@ MarketingProvider::LeanPlumMarketing::LeanPlumMarketing(const Core::Config& conf
         LeanplumSdk::SetLogLevel(LeanplumSdk::LogLevel::Debug);
         LeanplumSdk::SetAppIdForDevelopmentMode(AppID, DevelopmentKey);
     }
-    LeanplumSdk::AddStartResponseHandler([weak](bool success) {
-        if (auto self = weak.lock()) (*self)->Leanplum_Started(success);
+    LeanplumSdk::AddStartResponseHandler([lifeline = lifeline_](bool success) {
+        Deliver(lifeline, [&](LeanPlumMarketing& self) { self.Leanplum_Started(success); });
     });
     LeanplumSdk::Start();
+}
+
+MarketingProvider::LeanPlumMarketing::~LeanPlumMarketing() {
+    std::lock_guard guard(lifeline_->lock);
+    lifeline_->provider = nullptr;
+}
+
+template <class Step>
+void MarketingProvider::LeanPlumMarketing::Deliver(const std::shared_ptr<Lifeline>& lifeline, Step step) {
+    std::lock_guard guard(lifeline->lock);
+    if (lifeline->provider) step(*lifeline->provider);
 }
 
 void MarketingProvider::LeanPlumMarketing::Leanplum_Started(bool success) {

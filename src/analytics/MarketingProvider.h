@@ -2,9 +2,11 @@
 // The marketing provider: a small layer over a marketing automation service, chosen once by key,
 // through which the app logs the signed-in user into the service and sends user attributes.
 // "leanplum" drives the marketing SDK; any other key gets the provider that does nothing.
-// Main thread only; the SDK's notices call the hooks on the thread that delivers them.
+// Main thread only; the SDK's notices call the hooks on the thread that delivers them, and a
+// provider being destroyed waits for a notice that is running.
 #include <any>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "framework/core/Config.h"
@@ -73,9 +75,19 @@ public:
     void MessageDismissedCallback(const std::string& context);
     void MessageActionCallback(const std::string& name, const std::string& context);
 
+    ~LeanPlumMarketing() override;
+
 private:
-    // The SDK may outlive this provider; its handlers hold this weakly.
-    std::shared_ptr<LeanPlumMarketing*> self_ = std::make_shared<LeanPlumMarketing*>(this);
+    // What the SDK's handlers hold: the provider while it lives. A notice runs under the lock,
+    // so the destructor waits for one in flight and every later notice finds no provider.
+    struct Lifeline {
+        std::recursive_mutex lock;
+        LeanPlumMarketing* provider = nullptr;
+    };
+    template <class Step>
+    static void Deliver(const std::shared_ptr<Lifeline>& lifeline, Step step);
+
+    std::shared_ptr<Lifeline> lifeline_ = std::make_shared<Lifeline>();
 };
 
 } // namespace Ostrel::Marketing

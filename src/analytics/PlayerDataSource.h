@@ -1,7 +1,7 @@
 #pragma once
-// The player data reports carry, read from the signed-in profile. Unless another source is
-// registered, the application object's profile and vault cohort are read; with no application
-// object or before its first profile answer, reports go out with the caller's data only.
+// The player data reports carry, read from the signed-in profile. The owner of the profile (the
+// application object) registers its source; with none registered, or before its first profile
+// answer, reports go out with the caller's data only.
 // Main thread only.
 #include <cstdint>
 #include <optional>
@@ -33,7 +33,7 @@ class PlayerDataSource {
 public:
     virtual ~PlayerDataSource() = default;
 
-    // The registered source, else the application object's.
+    // The registered source, else one that knows no player.
     static PlayerDataSource* Instance();
     // Not owned; null unregisters.
     static void Register(PlayerDataSource* source) { Slot() = source; }
@@ -42,6 +42,8 @@ public:
     virtual std::optional<PlayerData> UserInfo() const = 0;
     // The vault cohort of the player's vault details; "" when unknown.
     virtual std::string VaultCohort() const = 0;
+    // The live socket's session id; "" when there is none.
+    virtual std::string SessionId() const { return {}; }
 
     // The registered source's profile, or none.
     static std::optional<PlayerData> Current() { return Instance()->UserInfo(); }

@@ -2,6 +2,7 @@
 
 #include "app/AccountBalanceHelper.h"
 #include "app/AppConfigReads.h"
+#include "app/AppPlayerData.h"
 #include "audio/AudioManager.h"
 #include "events/app/AuthHashSetEvent.h"
 #include "events/app/ReloadLobbyAsNewUserEvent.h"
@@ -59,6 +60,7 @@ void App::Initialize() {
 
 void App::OnCreated() {
     instance = Platform::Weak<App>(this);
+    AppPlayerData::Register();
 
     gameService_ = std::make_unique<GameServiceType>();
 
@@ -123,7 +125,10 @@ void App::RemoveListeners() {
 void App::OnDestroyed() {
     RemoveListeners();
     if (marketingProvider_) marketingProvider_->SetMessageDisplayedListener(nullptr);
-    if (instance.Get() == this) instance = {};
+    if (instance.Get() == this) {
+        instance = {};
+        AppPlayerData::Unregister();
+    }
 }
 
 void App::OnFrame(float) {

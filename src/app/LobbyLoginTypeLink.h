@@ -2,11 +2,10 @@
 // How the player signed in, as the lobby controller keeps it (Guest 0, Facebook 1, Apple 2).
 // The lobby controller implements the link; the sign-in reads it for the consent question.
 // Main thread only.
+#include "events/lobby/LoginType.h"
 #include "server/connection/SupervisorLinks.h"
 
 namespace Morrowgate::KestroCasino {
-
-enum class LoginType { Guest = 0, Facebook = 1, Apple = 2 };
 
 class LobbyLoginTypeLink : public CurrentLink<LobbyLoginTypeLink> {
 public:

@@ -8,7 +8,7 @@
 #include "events/lobby/MainLobbyMachineIconsLoaded.h"
 #include "events/lobby/RemainingMachineIconsLoadedEvent.h"
 #include "framework/logging/OstrelLogger.h"
-#include "games/WebGameHost.h"
+#include "ui/dialogs/WebGameHost.h"
 #include "lobby/LobbyManager.h"
 #include "platform/engine/AssetMemory.h"
 #include "server/api/ThemesAPI.h"

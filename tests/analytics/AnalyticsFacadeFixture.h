@@ -7,9 +7,9 @@
 #include "SdkFixture.h"
 #include "analytics/BrindelAnalyticsManager.h"
 #include "analytics/PlayerDataSource.h"
-#include "games/MachineInfo.h"
-#include "rewards/loyalty/LoyaltyInfo.h"
-#include "store/RegularStoreInfo.h"
+#include "analytics/MachineInfo.h"
+#include "analytics/LoyaltyInfo.h"
+#include "analytics/RegularStoreInfo.h"
 #include "support/AnalyticsTap.h"
 
 namespace AnalyticsTests {

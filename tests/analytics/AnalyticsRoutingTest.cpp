@@ -117,6 +117,19 @@ TEST_F(AnalyticsRoutingTest, TheCallersMarketingPairsComeBeforeTheMarketingData)
     EXPECT_EQ(tap->Leanplum(), Strings{"tournament_win|ev-1|2|5000|machine_name=Big Win" + Marketing()});
 }
 
+// Only the publisher's pairs are reformatted; Leanplum gets the caller's texts as they are.
+TEST_F(AnalyticsRoutingTest, TheCallersMarketingPairsReachLeanplumUnchanged) {
+    SignIn();
+    Facade().DispatchLeaderboardWinCollect("ev-1", "2", "5000", "", "t-3");
+    Facade().DispatchLeaderboardWinCollect("ev-2", "2", "5000", "True", "t-3");
+    EXPECT_EQ(tap->Leanplum(), (Strings{"tournament_win|ev-1|2|5000|machine_name=" + Marketing(),
+                                        "tournament_win|ev-2|2|5000|machine_name=True" + Marketing()}));
+    const Strings publisher = tap->Publisher();
+    ASSERT_EQ(publisher.size(), 2u);
+    EXPECT_EQ(publisher[0].rfind("tournament_win|ev-1|2|5000|machine_name=-&", 0), 0u) << publisher[0];
+    EXPECT_EQ(publisher[1].rfind("tournament_win|ev-2|2|5000|machine_name=1&", 0), 0u) << publisher[1];
+}
+
 TEST_F(AnalyticsRoutingTest, CurrencyAddSendsOneMapToBothAndNoMarketingData) {
     SignIn();
     Facade().DispatchCurrencyAddLeaderboardWin(9000, "Big Win");
@@ -202,7 +215,7 @@ TEST_P(AttributionTokens, EachAttributionEventUsesTheStoresToken) {
     SignIn();
     machine.name = "Big Win";
     Morrowgate::KestroCasino::MachineInfo::Register(&machine);
-    Facade().DispatchLoginEvent(LobbyManager::LoginType::Facebook);
+    Facade().DispatchLoginEvent(Morrowgate::KestroCasino::LoginType::Facebook);
     Facade().DispatchAdjustTutorialEvent();
     Facade().DispatchLoadEndEvent("Big Win");
     Facade().DispatchStoreOpenEvent("main", "top_bar", "-", "icon");
@@ -236,7 +249,7 @@ TEST_F(AnalyticsRoutingTest, AttributionTokensComeFromTheDeploymentSettings) {
     Platform::Resources::SetRoot(folder.Path());
     UseDevice("Google");
     SignIn();
-    Facade().DispatchLoginEvent(LobbyManager::LoginType::Facebook);
+    Facade().DispatchLoginEvent(Morrowgate::KestroCasino::LoginType::Facebook);
     Facade().DispatchAdjustTutorialEvent();
     Ostrel::Events::EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::LevelUpEvent(5));
     Facade().DispatchStoreOpenEvent("main", "top_bar", "-", "icon");
@@ -252,7 +265,7 @@ TEST(AttributionTokenText, OnlySixLowerCaseLettersOrDigits) {
 }
 
 TEST_F(AnalyticsRoutingTest, WithoutAPlayerNoAttributionIsSent) {
-    Facade().DispatchLoginEvent(LobbyManager::LoginType::Guest);
+    Facade().DispatchLoginEvent(Morrowgate::KestroCasino::LoginType::Guest);
     Facade().DispatchStoreOpenEvent();
     Ostrel::Events::EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::LevelUpEvent(5));
     EXPECT_TRUE(tap->Adjust().empty());

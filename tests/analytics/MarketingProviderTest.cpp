@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "SdkFixture.h"
 #include "analytics/MarketingProvider.h"
 #include "framework/exceptions/Exceptions.h"
@@ -146,6 +150,36 @@ TEST_F(MarketingProviderTest, NoticesAfterTheProviderIsGoneReachNothing) {
     LeanplumSdk::RaiseStartResponse(true);
     LeanplumSdk::RaiseMessageDisplayed("iam-1");
     EXPECT_EQ(initialized, 0);
+}
+
+// The SDK delivers its notices on its own thread. A provider destroyed while one runs waits for
+// it, so what the notice touches is still there; ASan and TSan see the difference too.
+TEST_F(MarketingProviderTest, DestroyingTheProviderWaitsForANoticeInFlight) {
+    auto provider = MarketingProvider::Create(config, "leanplum");
+    auto* lp = dynamic_cast<MarketingProvider::LeanPlumMarketing*>(provider.get());
+    ASSERT_NE(lp, nullptr);
+    std::atomic<bool> inFlight{false}, raised{false}, destroyed{false};
+    bool destroyedWhileRunning = true;
+    std::string appIdSeen;
+    provider->OnSDKInitialized.Add([&] {
+        inFlight = true;
+        // Time for the destruction to run to its end if nothing holds it back.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        destroyedWhileRunning = destroyed.load();
+        appIdSeen = lp->AppID;
+    });
+    std::thread sdk([&] {
+        LeanplumSdk::RaiseStartResponse(true);
+        raised = true;
+    });
+    while (!inFlight && !raised) std::this_thread::yield();
+    ASSERT_TRUE(inFlight.load()) << "the start notice did not reach the provider";
+    provider.reset();
+    destroyed = true;
+    sdk.join();
+    EXPECT_FALSE(destroyedWhileRunning);
+    EXPECT_EQ(appIdSeen, "app_1");
+    EXPECT_EQ(LeanplumSdk::RaiseStartResponse(true), 1) << "the SDK keeps its handler, which now finds no provider";
 }
 
 TEST_F(MarketingProviderTest, TheNullProviderIgnoresEverything) {

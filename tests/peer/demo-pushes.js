@@ -1,6 +1,11 @@
 'use strict';
 // What the simulator pushes to each new live-socket client when started with --demo: one of
 // each kind of push the client handles, a little apart, so the demo can show them arriving.
+// The unlock push waits for the session's navigation answer (a push before the lobby holds its
+// catalogue changes nothing) and names games of the catalogue that the spotlight does not hold
+// yet, so the spotlight moves when it comes.
+
+const catalogue = require('./data/catalogue');
 
 const pushes = [
   ['balance', { coins: 125000, deltas: { coins: 25000, loyaltyPoints: 0, reason: 'daily_spin_amount' },
@@ -11,8 +16,9 @@ const pushes = [
     loyaltyTierIcon: 'bronze', loyaltyTierChanged: false, rewards: [] }],
   ['global', 'newsChanged'],
   ['global', 'saleStarted'],
-  ['unlockedGames', ['lucky-sevens', 'golden-reels']],
 ];
+
+const unlockedGames = () => [catalogue.games[20].id, catalogue.games[21].id];
 
 function sendDemoPushes(socket) {
   pushes.forEach(([event, payload], i) => {
@@ -22,4 +28,8 @@ function sendDemoPushes(socket) {
   });
 }
 
-module.exports = { sendDemoPushes };
+function sendDemoUnlock(state, hash) {
+  setTimeout(() => state.pushToSession(hash, 'unlockedGames', unlockedGames()), 300);
+}
+
+module.exports = { sendDemoPushes, sendDemoUnlock, unlockedGames };

@@ -79,6 +79,7 @@ function attach(server, admin, options = {}) {
   // The client sends its session hash without trailing "=".
   const bare = (hash) => String(hash).replace(/=+$/, '');
   const state = options.state || {};
+  state.demo = Boolean(options.demo);
   state.pushToSession = (hash, event, payload) => {
     let delivered = 0;
     for (const socket of io.of('/').sockets.values()) {

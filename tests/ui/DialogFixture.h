@@ -9,7 +9,7 @@
 
 #include "audio/AudioManager.h"
 #include "framework/events/Callback.h"
-#include "games/WebGameHost.h"
+#include "ui/dialogs/WebGameHost.h"
 #include "platform/engine/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"

@@ -19,7 +19,18 @@ void GameDataManager::SetGameLists(std::vector<CoreGameInfo::GamesLists> lists) 
             if (entry.GameId) entryById_.try_emplace(*entry.GameId, &entry);
 }
 
-void GameDataManager::SetUnlockedGames(std::vector<GameUnlockInfo> records) { unlockedGamesData_ = std::move(records); }
+void GameDataManager::SetUnlockedGames(std::vector<GameUnlockInfo> records) {
+    unlockedGamesData_.clear();
+    unlockedById_.clear();
+    unlockedGamesData_.reserve(records.size());
+    for (auto& record : records) AddUnlockedGame(std::move(record));
+}
+
+bool GameDataManager::AddUnlockedGame(GameUnlockInfo record) {
+    if (record.gameId && !unlockedById_.try_emplace(*record.gameId, unlockedGamesData_.size()).second) return false;
+    unlockedGamesData_.push_back(std::move(record));
+    return true;
+}
 
 const GameDataManager::CoreGameInfo::GamesLists* GameDataManager::FindList(const std::string& listId) const {
     auto it = std::find_if(gameLists_->begin(), gameLists_->end(), [&](const auto& list) { return Is(list.Id, listId); });
@@ -52,10 +63,9 @@ GameDataManager::MachineRef GameDataManager::GetMachineById(const std::string& g
 }
 
 std::optional<GameDataManager::GameUnlockInfo> GameDataManager::GetUnlockedGameInfoById(const std::string& gameId) const {
-    auto it = std::find_if(unlockedGamesData_.begin(), unlockedGamesData_.end(),
-                           [&](const auto& record) { return Is(record.gameId, gameId); });
-    if (it == unlockedGamesData_.end()) return std::nullopt;
-    return *it;
+    auto it = unlockedById_.find(gameId);
+    if (it == unlockedById_.end()) return std::nullopt;
+    return unlockedGamesData_[it->second];
 }
 
 std::optional<GameDataManager::MachineIcons> GameDataManager::GetSpritesById(const std::string& gameId) const {

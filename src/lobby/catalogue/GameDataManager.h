@@ -186,6 +186,8 @@ private:
     void OnNavigationRefreshed(const std::optional<NavigationAPI::NavigationResponse>& reply);
     void OnNavigationRefreshFailed(const std::string& message);
     void AddListeners(bool add);
+    // Appends the record unless its game id has one already; true when appended.
+    bool AddUnlockedGame(GameUnlockInfo record);
 
     ListsPtr gameLists_ = std::make_shared<std::vector<CoreGameInfo::GamesLists>>();
     // The first entry of each game id, into gameLists_.
@@ -194,7 +196,10 @@ private:
     std::vector<MachineRef> favoriteGames_;
     std::vector<GameUnlockInfo> spotlightData_;
     std::vector<MachineRef> spotlightMachines_;
+    // Each game id once (the first record stands); records without an id are kept as given.
     std::vector<GameUnlockInfo> unlockedGamesData_;
+    // The position in unlockedGamesData_ of each game id's record.
+    std::unordered_map<std::string, size_t> unlockedById_;
     int32_t maxSpotlightMachines_ = 0;
     int32_t maxFavoriteGamesAllowed_ = 0;
 

@@ -100,7 +100,7 @@ void GameDataManager::UpdateUnlockedSpotlightGames(const Ostrel::Events::IEvent&
     for (const auto& gameId : unlock->spotlightUnlocks) {
         GameUnlockInfo record;
         record.gameId = gameId;
-        if (!GetUnlockedGameInfoById(gameId)) unlockedGamesData_.push_back(record);
+        AddUnlockedGame(record);
         fresh.push_back(std::move(record));
     }
     fresh.insert(fresh.end(), spotlightData_.begin(), spotlightData_.end());

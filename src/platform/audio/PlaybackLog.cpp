@@ -1,22 +1,22 @@
 #include "platform/audio/PlaybackLog.h"
 
+#include <deque>
+
 namespace Platform::Audio::PlaybackLog {
 namespace {
-// Bounded, so a long session does not grow it without end.
-constexpr size_t kMaxEntries = 10000;
-std::vector<PlaybackEntry>& Store() {
-    static std::vector<PlaybackEntry> entries;
+std::deque<PlaybackEntry>& Store() {
+    static std::deque<PlaybackEntry> entries;
     return entries;
 }
 } // namespace
 
 void Record(PlaybackEntry entry) {
     auto& s = Store();
-    if (s.size() >= kMaxEntries) s.erase(s.begin(), s.begin() + kMaxEntries / 2);
     s.push_back(std::move(entry));
+    while (s.size() > kWindow) s.pop_front();
 }
 
-const std::vector<PlaybackEntry>& Entries() { return Store(); }
+std::vector<PlaybackEntry> Entries() { return {Store().begin(), Store().end()}; }
 
 std::vector<std::string> PlayedClips() {
     std::vector<std::string> out;

@@ -1,6 +1,8 @@
 #pragma once
 // What the audio stand-in was asked to play and stop, in order, for tests and the transcript.
-// Main thread only.
+// Only the latest kWindow entries are kept, so a long session (a coin sound with every balance
+// push) does not grow it. Main thread only.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,8 +19,11 @@ struct PlaybackEntry {
 };
 
 namespace PlaybackLog {
+inline constexpr std::size_t kWindow = 256;
+
 void Record(PlaybackEntry entry);
-const std::vector<PlaybackEntry>& Entries();
+// The kept entries, oldest first.
+std::vector<PlaybackEntry> Entries();
 // Names of the clips played, in order.
 std::vector<std::string> PlayedClips();
 void Clear();

@@ -126,7 +126,9 @@ AdMediationNotice Notice(Kind kind, AdMediationError error = {}, AdMediationPlac
 
 HeadlessAdMediation::HeadlessAdMediation(AdMediationScript script) : state_(std::make_shared<State>()) {
     state_->script = std::move(script);
-    state_->worker = std::thread([state = state_.get()] { state->Run(); });
+    // The notice thread holds the state: a handler may drop the last reference to this object,
+    // and the thread then runs to its end on what it still holds.
+    state_->worker = std::thread([state = state_] { state->Run(); });
 }
 
 HeadlessAdMediation::~HeadlessAdMediation() { Shutdown(); }

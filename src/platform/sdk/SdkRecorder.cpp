@@ -7,21 +7,30 @@
 
 namespace Platform::Sdk {
 
-SdkRecorder::SdkRecorder(std::string outboxFileName) : outboxFileName_(std::move(outboxFileName)) {}
+SdkRecorder::SdkRecorder(std::string outboxFileName, std::size_t window, std::uintmax_t outboxLimit)
+    : outboxFileName_(std::move(outboxFileName)), window_(window), outboxLimit_(outboxLimit) {}
 
 void SdkRecorder::Record(std::string method, nlohmann::ordered_json args) {
     SdkCall call{std::move(method), std::move(args)};
     std::lock_guard lock(mutex_);
     Append(call);
     calls_.push_back(std::move(call));
+    while (calls_.size() > window_) calls_.pop_front();
 }
 
 void SdkRecorder::Append(const SdkCall& call) const {
     const auto path = OutboxPath();
-    std::ofstream out(path, std::ios::binary | std::ios::app);
     nlohmann::ordered_json line{{"call", call.method}, {"args", call.args}};
     // Invalid UTF-8 in an argument is replaced rather than failing the whole line.
-    if (out) out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (!error && size > 0 && size + text.size() > outboxLimit_) {
+        std::filesystem::rename(path, RotatedOutboxPath(), error);
+        if (error) Log::Error("SDK outbox: cannot rotate " + path.string() + ": " + error.message());
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    if (out) out << text;
     if (!out) {
         // The file name only: the line holds secrets.
         Log::Error("SDK outbox: cannot append to " + path.string());
@@ -30,7 +39,7 @@ void SdkRecorder::Append(const SdkCall& call) const {
 
 std::vector<SdkCall> SdkRecorder::Calls() const {
     std::lock_guard lock(mutex_);
-    return calls_;
+    return {calls_.begin(), calls_.end()};
 }
 
 std::vector<SdkCall> SdkRecorder::CallsNamed(const std::string& method) const {
@@ -54,5 +63,7 @@ void SdkRecorder::Clear() {
 }
 
 std::filesystem::path SdkRecorder::OutboxPath() const { return AppData::Path() / outboxFileName_; }
+
+std::filesystem::path SdkRecorder::RotatedOutboxPath() const { return AppData::Path() / (outboxFileName_ + ".1"); }
 
 } // namespace Platform::Sdk

@@ -2,7 +2,7 @@
 
 #include "analytics/BrindelAnalyticsManager.h"
 #include "framework/exceptions/Exceptions.h"
-#include "games/WebGameHost.h"
+#include "ui/dialogs/WebGameHost.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Text.h"
 #include "ui/dialogs/PopupManager.h"

@@ -157,6 +157,28 @@ TEST_F(CatalogueSpotlightTest, AnUnlockPushPutsTheGameFirstUnmarkedAndRecordsItO
         << "a repeated unlock does not list the game twice";
 }
 
+// The unlocked records hold each game once, whether they came from the navigation reply or from
+// pushes; a replacement forgets the earlier games.
+TEST_F(CatalogueSpotlightTest, UnlockedRecordsHoldEachGameOnce) {
+    Frames(1);
+    catalogue->SetUnlockedGames({Unlock("A", kOld, "level"), Unlock("B"), Unlock("A", kNew, "admin"), Unlock("B")});
+    ASSERT_EQ(catalogue->UnlockedGamesData().size(), 2u) << "repeats of the reply are kept out";
+    EXPECT_EQ(catalogue->GetUnlockedGameInfoById("A")->reason, "level") << "the first record stands";
+
+    Push({"C", "A", "C", "D", "B"});
+    std::vector<std::string> ids;
+    for (const auto& record : catalogue->UnlockedGamesData()) ids.push_back(record.gameId.value_or("?"));
+    EXPECT_EQ(ids, (std::vector<std::string>{"A", "B", "C", "D"}));
+    EXPECT_EQ(catalogue->GetUnlockedGameInfoById("A")->unlockDate, kOld) << "a push does not replace a record";
+
+    catalogue->SetUnlockedGames({Unlock("D", kNew, "level")});
+    EXPECT_FALSE(catalogue->GetUnlockedGameInfoById("A")) << "the replaced records are gone";
+    EXPECT_EQ(catalogue->GetUnlockedGameInfoById("D")->unlockDate, kNew);
+    Push({"A", "D"});
+    EXPECT_EQ(catalogue->UnlockedGamesData().size(), 2u);
+    EXPECT_EQ(catalogue->UnlockedGamesData()[1].gameId, "A");
+}
+
 TEST_F(CatalogueSpotlightTest, AnUnlockPushOfAListedGameMovesItToTheFront) {
     Frames(1);
     Apply(3, {Unlock("A", kOld, "level"), Unlock("B", kNew, "level"), Unlock("C", kOld, "level")});

@@ -64,6 +64,7 @@ function register(router, state) {
       unlockedGames: catalogue.games.filter((g) => g.unlockLevel === 0).slice(0, 40).map((g) => ({ gameId: g.id, unlockDate: '2024-05-01T00:00:00.000Z', reason: 'level' })),
       favoriteGames: { maxFavGames: MAX_FAVORITES, games: favoritesOf(hash) },
     });
+    if (state.demo) require('../demo-pushes').sendDemoUnlock(state, hash);
   });
 
   router.get('/spotlightgames/', (req, res) => {

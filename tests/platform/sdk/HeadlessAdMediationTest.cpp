@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -216,6 +219,33 @@ TEST_F(HeadlessAdMediationTest, EveryCallIsRecordedAndASubscriptionEndsWithItsHa
     auto outbox = TestSupport::ReadBytes(folder.Path() / "ad-mediation-outbox.jsonl");
     EXPECT_NE(outbox.find(R"({"call":"Init","args":["app-key"]})"), std::string::npos) << outbox;
     EXPECT_NE(outbox.find(R"({"call":"ShowRewardedVideo","args":["Store"]})"), std::string::npos);
+}
+
+// The advert provider that owns the SDK can be released from a notice handler, on the SDK's own
+// thread: the thread then outlives the SDK object and must not touch what went with it.
+TEST_F(HeadlessAdMediationTest, AHandlerMayDropTheLastReferenceToTheSdk) {
+    auto sdk = std::make_shared<HeadlessAdMediation>(AdMediationScript{});
+    std::mutex lock;
+    std::shared_ptr<HeadlessAdMediation> owner = sdk;
+    std::atomic<bool> released{false};
+    auto subscription = sdk->Subscribe(Kind::InterstitialAdReady, [&](const AdMediationNotice&) {
+        std::shared_ptr<HeadlessAdMediation> last;
+        {
+            std::lock_guard guard(lock);
+            last.swap(owner);
+        }
+        last.reset(); // the SDK is destroyed here, on its notice thread
+        released = true;
+    });
+    sdk->AttachReceiver();
+    HeadlessAdMediation* held = sdk.get(); // alive while the handler's owner holds it
+    sdk.reset();
+    held->Deliver(AdMediationNotice{Kind::InterstitialAdReady, {}, {}});
+    for (int spins = 0; !released && spins < 2000; ++spins) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(released.load());
+    // Time for the notice thread to run to its end; ASan and TSan report what it touches.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    subscription = {};
 }
 
 TEST_F(HeadlessAdMediationTest, AfterShutdownNoHandlerRuns) {

@@ -45,6 +45,31 @@ TEST_F(SdkRecorderTest, EveryCallIsKeptAndAppendedAsOneJsonLine) {
     EXPECT_EQ(lines[2].dump(), R"({"call":"third","args":[]})");
 }
 
+// A long run keeps a window of the newest calls in memory, and each outbox moves aside at its
+// limit, so neither grows with the run.
+TEST_F(SdkRecorderTest, MemoryKeepsTheNewestCallsAndTheOutboxRotatesAtItsLimit) {
+    SdkRecorder recorder("test-outbox.jsonl", 3, 200);
+    for (int i = 0; i < 40; ++i) recorder.Record("call" + std::to_string(i), Json::array({std::string(20, 'x')}));
+    EXPECT_EQ(recorder.MethodNames(), (std::vector<std::string>{"call37", "call38", "call39"}));
+    EXPECT_EQ(recorder.CallsNamed("call0").size(), 0u);
+    ASSERT_EQ(recorder.Calls().size(), 3u);
+
+    const auto current = OutboxLines("test-outbox.jsonl");
+    const auto older = OutboxLines("test-outbox.jsonl.1");
+    EXPECT_LE(std::filesystem::file_size(recorder.OutboxPath()), 200u);
+    EXPECT_LE(std::filesystem::file_size(recorder.RotatedOutboxPath()), 200u);
+    ASSERT_FALSE(current.empty());
+    ASSERT_FALSE(older.empty());
+    EXPECT_EQ(current.back()["call"], "call39") << "the newest line is kept";
+    // The two files hold the newest lines in order, without a gap.
+    std::vector<std::string> calls;
+    for (const auto& line : older) calls.push_back(line["call"]);
+    for (const auto& line : current) calls.push_back(line["call"]);
+    for (std::size_t i = 0; i < calls.size(); ++i)
+        EXPECT_EQ(calls[i], "call" + std::to_string(40 - calls.size() + i));
+    EXPECT_FALSE(log.Contains(Platform::Log::Level::Error, "outbox"));
+}
+
 TEST_F(SdkRecorderTest, BrokenUtf8DoesNotLoseTheLine) {
     SdkRecorder recorder("test-outbox.jsonl");
     recorder.Record("bad", Json::array({std::string("a\xff" "b")}));

@@ -24,6 +24,7 @@ void SocketIoManagerFixture::TearDown() {
 bool SocketIoManagerFixture::StartSimulator(SimulatorOptions options) {
     std::vector<std::string> args{"--port", "0"};
     if (options.eio3) args.push_back("--eio3");
+    if (options.demo) args.push_back("--demo");
     if (options.tls) {
         if (!certificates.Create()) {
             ADD_FAILURE() << certificates.Error();

@@ -24,6 +24,7 @@ using State = SocketIoManager::SocketConnectionState;
 struct SimulatorOptions {
     bool eio3 = false; // also admit Engine.IO 3 clients
     bool tls = false;  // https with a test CA
+    bool demo = false; // the demo's pushes to every client
 };
 
 class SocketIoManagerFixture : public TestSupport::GameServiceFixture {

@@ -1,4 +1,4 @@
-#include "games/WebGameHost.h"
+#include "ui/dialogs/WebGameHost.h"
 
 #include "framework/logging/OstrelLogger.h"
 
