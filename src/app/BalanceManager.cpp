@@ -83,7 +83,7 @@ void BalanceManager::OnCreated() {
 }
 
 void BalanceManager::OnDisabled() {
-    // A count-up stops with its object; the block it would have lifted at its end goes now.
+    // A held update or a count-up ends with its object; the block it would have lifted goes now.
     if (holdingForceReload_) ReleaseForceReloadBlock();
 }
 
