@@ -49,13 +49,15 @@ void AccountBalanceHelper::OnAccountBalanceUpdate(SocketIoManager*, const Socket
         Ostrel::Logging::OstrelLogger::Warning("AccountBalanceHelper - a balance message while nobody is signed in is not applied");
         return;
     }
+    // A member the message leaves out keeps the profile's value: a push without levels is no
+    // fall to level 0 (and the next one no level rise).
     App::UserInfoRecord profile = app->UserInfo()->Clone();
-    profile.Coins = info.Coins;
-    profile.XpLevel = info.XpLevel;
-    profile.XpLevelStart = info.XpLevelStart;
-    profile.XpLevelEnd = info.XpLevelEnd;
-    profile.Xp = info.Xp;
-    profile.LoyaltyPoints = info.LoyaltyPoints;
+    profile.Coins = info.Coins.value_or(profile.Coins);
+    profile.XpLevel = info.XpLevel.value_or(profile.XpLevel);
+    profile.XpLevelStart = info.XpLevelStart.value_or(profile.XpLevelStart);
+    profile.XpLevelEnd = info.XpLevelEnd.value_or(profile.XpLevelEnd);
+    profile.Xp = info.Xp.value_or(profile.Xp);
+    profile.LoyaltyPoints = info.LoyaltyPoints.value_or(profile.LoyaltyPoints);
     app->SetUserInfo(std::move(profile));
 
     switch (ActionFor(info.Deltas.reason)) {

@@ -135,7 +135,7 @@ public:
 
     // The player profile and per-user data (AppUserInfo.cpp).
     // Replaces the profile: USER_CHANGED for another player (or the first), USER_PROFILE_UPDATED
-    // for the same player without a level rise, TOGGLE_FORCE_RELOAD_BLOCK and LEVEL_UP for a rise.
+    // for the same player without a level rise, LEVEL_UP for a rise.
     void SetUserInfo(UserInfoRecord info);
     void UpdateUserInfo(UserInfoRecord info) { SetUserInfo(std::move(info)); }
     // Forgets the profile without posting, so the next one counts as a user change.

@@ -4,7 +4,6 @@
 #include "app/UserDataKeys.h"
 #include "audio/AudioManager.h"
 #include "events/app/ConfigLoadedEvent.h"
-#include "events/app/ToggleForceReloadDialogBlock.h"
 #include "events/app/UserChangedEvent.h"
 #include "events/app/UserInfoSet.h"
 #include "events/app/UserProfileUpdatedEvent.h"
@@ -13,6 +12,7 @@
 #include "framework/events/EventDispatcher.h"
 #include "framework/logging/OstrelLogger.h"
 #include "framework/text/InvariantFormat.h"
+#include "framework/web/PageAddress.h"
 #include "platform/engine/Engine.h"
 
 namespace Morrowgate::KestroCasino {
@@ -21,6 +21,7 @@ namespace {
 using Ostrel::Events::EventDispatcher;
 using Ostrel::Logging::OstrelLogger;
 using KeyValueStoreAPI = Ostrel::GameHub::GameService::KeyValueStoreAPI;
+using Ostrel::Web::PageAddress::LogForm;
 
 // The sound manager reads the same key through its settings source.
 static_assert(std::string_view(AudioManager::kUserDataKey) == UserDataKeys::AUDIO);
@@ -43,11 +44,11 @@ void App::SetUserInfo(UserInfoRecord info) {
         EventDispatcher::TriggerEvent(UserProfileUpdatedEvent());
         return;
     }
+    // The force-reload block of a level rise belongs to the level-up moment, which lifts it when
+    // it ends; until that moment is built, nothing would lift it, so nothing takes it.
     const int32_t newLevel = info.XpLevel;
     userInfo_ = std::move(info);
-    EventDispatcher::TriggerEvent(ToggleForceReloadDialogBlock(true));
     EventDispatcher::TriggerEvent(LevelUpEvent(newLevel));
-    isForceReloadBlocked = true;
 }
 
 void App::FetchMe(Action onSuccess, FailAction onFail) {
@@ -95,7 +96,7 @@ void App::CalculateTimeDifference() {
     if (text.size() > 3) serverTime = Ostrel::Text::InvariantFormat::ParseRoundTrip(text.substr(0, text.size() - 3) + "Z");
     if (!serverTime) {
         OstrelLogger::Warning("App.CalculateTimeDifference() - the server time does not read as a time; the offset stays: " +
-                              text);
+                              LogForm(text));
         return;
     }
     auto difference = Ostrel::Core::ClockTime::Difference(*serverTime, Owner().UtcNow());
@@ -162,7 +163,7 @@ void App::DetermineAudioManagerMuteSetting() {
         auto soundOn = AudioManager::StoredSoundOn(it->second);
         if (!soundOn) {
             OstrelLogger::Warning("App - the stored sound setting is not a whole number; the sound stays as it was: " +
-                                  it->second);
+                                  LogForm(it->second));
             return;
         }
         muted = !*soundOn;
@@ -181,7 +182,7 @@ void App::SetUserData(const std::string& key, const std::string& value, bool isP
     record.Hash = authHash_;
     // The local copy keeps the value whatever the server answers.
     gameService_->KeyValueStore->SetUserData(record, nullptr, [key](const auto&, const std::string& message) {
-        OstrelLogger::Warning("App.SetUserData() - the server did not store " + key + ": " + message);
+        OstrelLogger::Warning("App.SetUserData() - the server did not store " + LogForm(key) + ": " + LogForm(message));
     });
 }
 

@@ -1,5 +1,6 @@
 #include "app/BalanceManager.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "app/App.h"
@@ -81,7 +82,13 @@ void BalanceManager::OnCreated() {
     EventDispatcher::AddListener(Key(BrindelEventType::BALANCE_UPDATES_BLOCKED), Callback(this, &BalanceManager::OnBalanceBlock));
 }
 
+void BalanceManager::OnDisabled() {
+    // A held update or a count-up ends with its object; the block it would have lifted goes now.
+    if (holdingForceReload_) ReleaseForceReloadBlock();
+}
+
 void BalanceManager::OnDestroyed() {
+    if (holdingForceReload_) ReleaseForceReloadBlock();
     if (!listening_) return;
     listening_ = false;
     EventDispatcher::RemoveListener(Key(BrindelEventType::USER_CHANGED), Callback(this, &BalanceManager::OnUserChanged));
@@ -103,7 +110,11 @@ int64_t BalanceManager::Target() {
 
 void BalanceManager::UpdateBalance(bool allowEvenIfBlocked) {
     if (balanceUpdatesBlocked && !allowEvenIfBlocked) return;
-    if (!Profile()) return;
+    if (!Profile()) {
+        // Nothing to show, so nothing will end this update: its block goes now.
+        if (holdingForceReload_) ReleaseForceReloadBlock();
+        return;
+    }
     if (!isFirstUpdate) {
         if (balance >= Target()) {
             InstantUpdate();
@@ -118,8 +129,18 @@ void BalanceManager::UpdateBalance(bool allowEvenIfBlocked) {
 }
 
 void BalanceManager::InstantUpdate() {
+    // A running count-up would pull the display back toward its old start and count up again.
+    if (countingUp_) {
+        updatingRoutine.Stop();
+        countingUp_ = false;
+    }
     PlayCoinSound(AudioId::SFX_COIN_UP_LOOP, false);
     balance = Target();
+    ReleaseForceReloadBlock();
+}
+
+void BalanceManager::ReleaseForceReloadBlock() {
+    holdingForceReload_ = false;
     EventDispatcher::TriggerEvent(ToggleForceReloadDialogBlock(false));
 }
 
@@ -137,12 +158,13 @@ Platform::Routine BalanceManager::LerpBalance(float duration) {
         elapsed += Owner().DeltaTime();
         co_await Platform::Wait::NextFrame();
     }
+    // Done before anything is posted: a listener's update must not stop this routine.
+    countingUp_ = false;
     PlayCoinSound(AudioId::SFX_COIN_UP_LOOP, false);
     PlayCoinSound(AudioId::SFX_COIN_UP_END, true);
     balance = Target();
     EventDispatcher::TriggerEvent(BalanceIncreaseEvent(balance));
-    countingUp_ = false;
-    EventDispatcher::TriggerEvent(ToggleForceReloadDialogBlock(false));
+    ReleaseForceReloadBlock();
 }
 
 void BalanceManager::OnUserChanged(const Ostrel::Events::IEvent&) {
@@ -154,12 +176,18 @@ void BalanceManager::OnUserChanged(const Ostrel::Events::IEvent&) {
 
 void BalanceManager::OnBalanceUpdated(const Ostrel::Events::IEvent& event) {
     const auto* updated = dynamic_cast<const BalanceUpdatedEvent*>(&event);
+    // Without a profile no update can run to its end and lift the block.
+    if (!Profile()) return;
+    holdingForceReload_ = true;
     EventDispatcher::TriggerEvent(ToggleForceReloadDialogBlock(true));
     UpdateBalance(updated && updated->forceUpdate);
 }
 
 void BalanceManager::OnPushBank(const Ostrel::Events::IEvent& event) {
-    if (const auto* push = dynamic_cast<const PushKnownValueHiddenDisplayBank*>(&event)) hiddenBalance = SaturatingAdd(hiddenBalance, push->bankedCoins);
+    const auto* push = dynamic_cast<const PushKnownValueHiddenDisplayBank*>(&event);
+    if (!push) return;
+    // A bank below 0 would show more chips than the player has.
+    hiddenBalance = std::max<int64_t>(0, SaturatingAdd(hiddenBalance, push->bankedCoins));
 }
 
 void BalanceManager::OnPopBank(const Ostrel::Events::IEvent& event) {
@@ -176,6 +204,9 @@ void BalanceManager::OnBalanceBlock(const Ostrel::Events::IEvent& event) {
     balanceUpdatesBlocked = block->blocked;
     if (!block->blocked) UpdateBalance(false);
     balanceUpdatesBlocked = block->stayLocked;
+    // Updates are free but none ran (blocked and not staying locked): no update will lift a
+    // block taken for a held one.
+    if (!balanceUpdatesBlocked && holdingForceReload_ && !countingUp_) ReleaseForceReloadBlock();
 }
 
 } // namespace Morrowgate::KestroCasino

@@ -28,6 +28,7 @@ public:
 protected:
     void OnCreated() override;
     void OnEnabled() override;
+    void OnDisabled() override;
     void OnDestroyed() override;
 
 private:
@@ -38,6 +39,7 @@ private:
     void OnPushBank(const Ostrel::Events::IEvent& event);
     void OnPopBank(const Ostrel::Events::IEvent& event);
     void OnBalanceBlock(const Ostrel::Events::IEvent& event);
+    void ReleaseForceReloadBlock();
 
     Platform::RoutineHandle updatingRoutine;
     bool isFirstUpdate = true;
@@ -46,6 +48,8 @@ private:
     int64_t balance = 0;
     int64_t lastTarget_ = 0;
     bool countingUp_ = false;
+    // A display update asked for the force-reload block and has not lifted it yet.
+    bool holdingForceReload_ = false;
     bool listening_ = false;
 };
 

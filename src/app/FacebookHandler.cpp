@@ -9,6 +9,7 @@
 #include "framework/core/WebRequestAwaiter.h"
 #include "framework/events/EventDispatcher.h"
 #include "framework/logging/OstrelLogger.h"
+#include "framework/web/PageAddress.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/WebRequestOperation.h"
 #include "platform/sdk/FacebookSdk.h"
@@ -135,15 +136,20 @@ void FacebookHandler::QueryPlayerEmail() {
 void FacebookHandler::SetPlayerEmail(const Platform::Sdk::FacebookGraphResult& result) {
     if (result.Error.empty()) {
         Report(EMAIL_QUERY, true, "");
-        for (const auto& [key, value] : result.ResultDictionary.items()) {
-            if (key != "email") continue;
-            PlayerEmail = value.is_string() ? value.get<std::string>() : value.dump();
-            break;
-        }
+        // The latest answer speaks for the account logged in now: without an e-mail, none is known.
+        PlayerEmail = EmailFrom(result.ResultDictionary);
     } else {
         Report(EMAIL_QUERY, false, result.Error);
     }
     isQueryingInformation = false;
+}
+
+std::optional<std::string> FacebookHandler::EmailFrom(const nlohmann::ordered_json& answer) {
+    if (!answer.is_object()) return std::nullopt;
+    auto email = answer.find("email");
+    if (email == answer.end() || !email->is_string() || email->get_ref<const std::string&>().empty())
+        return std::nullopt;
+    return email->get<std::string>();
 }
 
 void FacebookHandler::LogoutOfFacebook(Action onSuccess, Action onFail) {
@@ -207,8 +213,15 @@ Platform::Routine FacebookHandler::LoadProfilePicAsync(std::string address) {
         EventDispatcher::TriggerEvent(UserProfilePicLoadedEvent(false));
         co_return;
     }
+    if (!Ostrel::Web::PageAddress::IsOpenable(address)) {
+        OstrelLogger::Warning("FacebookHandler - refused a profile picture address that is not an https address: \"" +
+                              Ostrel::Web::PageAddress::ForLog(address) + "\"");
+        EventDispatcher::TriggerEvent(UserProfilePicLoadedEvent(false));
+        co_return;
+    }
     auto request = Platform::Net::WebRequestOperation::Send(
-        *engine, Platform::Net::HttpRequest(Platform::Net::HttpVerb::Get, address));
+        *engine, Platform::Net::HttpRequest(Platform::Net::HttpVerb::Get, address, {}, {}, PICTURE_TIMEOUT,
+                                            PICTURE_MAX_BYTES));
     co_await Ostrel::Core::ExtensionMethods::GetAwaiter(request);
     const auto& response = request->Response();
     Platform::UI::Texture2DPtr picture;

@@ -5,12 +5,16 @@
 // analytics. One instance, made at first use (which starts the SDK's initialisation).
 //
 // Main thread only: the SDK's callbacks and the routines (on the routine runner) run there.
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "app/FBLoginSuccessEvent.h"
 #include "events/app/FBInitCompleteEvent.h"
@@ -43,6 +47,9 @@ public:
     static constexpr const char* PICTURE_QUERY = "/me/picture?width=100&height=100&redirect=false";
     // The label the picture query is reported under.
     static constexpr const char* PICTURE_REPORT_LABEL = "/me/picture?width=200&height=200&redirect=false";
+    // A 100 by 100 avatar is a few kilobytes; anything far larger or slower is not one.
+    static constexpr std::chrono::milliseconds PICTURE_TIMEOUT{20000};
+    static constexpr std::size_t PICTURE_MAX_BYTES = 1u << 20;
 
     // The one instance, made now when there is none; making it starts the SDK's initialisation.
     static FacebookHandler* Instance();
@@ -56,6 +63,8 @@ public:
     // Absent permissions: the basic ones.
     void LoginToFacebook(std::optional<std::vector<std::string>> permissions = std::nullopt);
     void QueryPlayerEmail();
+    // The e-mail of a graph answer: its "email" member when that is a text that is not empty.
+    static std::optional<std::string> EmailFrom(const nlohmann::ordered_json& answer);
     // Logs out and waits for the SDK to confirm; either action may be missing. Nobody logged in:
     // neither runs. Each log-out is answered once, with its own actions.
     virtual void LogoutOfFacebook(Action onSuccess, Action onFail);
@@ -65,6 +74,7 @@ public:
     bool GetIsInitialized() const;
 
     void FetchProfilePicUrl();
+    // Only an https address is downloaded, within PICTURE_TIMEOUT and PICTURE_MAX_BYTES.
     void LoadProfilePicFromUrl(const std::string& address);
     Platform::UI::Texture2DPtr GetProfilePicture() const { return profilePicTexture; }
     Platform::UI::Texture2DPtr GetFBProfilePicture() const { return fbProfilPicTexture; }

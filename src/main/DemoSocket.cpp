@@ -44,8 +44,9 @@ private:
     }
     void Balance(SocketIoManager*, const SocketIoManager::BalanceInfo& b) {
         std::ostringstream line;
-        line << "  push balance: coins " << b.Coins << " (" << b.Deltas.coins << " for " << b.Deltas.reason
-             << "), level " << b.XpLevel;
+        auto shown = [](const auto& value) { return value ? std::to_string(*value) : std::string("-"); };
+        line << "  push balance: coins " << shown(b.Coins) << " (" << b.Deltas.coins << " for " << b.Deltas.reason
+             << "), level " << shown(b.XpLevel);
         output_(line.str());
     }
     void Vault(SocketIoManager*, const SocketIoManager::PiggyBankMessage& v) {

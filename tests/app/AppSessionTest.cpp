@@ -125,6 +125,19 @@ TEST_F(AppSessionTest, TheDialogWaitsForTheForceReloadBlockAndASecondReturnStart
     EXPECT_EQ(dialog->bodyText->GetText(), App::SESSION_EXPIRED_BODY);
 }
 
+// Nothing lifts a block for a level rise until the level-up moment exists, so none is taken.
+TEST_F(AppSessionTest, ALevelRiseDoesNotHoldTheDialogBack) {
+    LoadConfig({.threshold = 10});
+    SignIn();
+    App::UserInfoRecord risen = *app->UserInfo();
+    risen.XpLevel += 1;
+    app->SetUserInfo(risen);
+    Background(11);
+    Frames(3);
+    EXPECT_TRUE(SessionExpiredOpen());
+    EXPECT_FALSE(app->IsForceReloadRoutineRunning());
+}
+
 TEST_F(AppSessionTest, BehindTwoRewardDialogsExactlyOneDialogIsQueuedAndOpensWhenTheyAreGone) {
     LoadConfig({.threshold = 10});
     SignIn();

@@ -88,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         ProfileCase{"ids_compared_by_case", Player("a", 4), Player("A", 4), {"USER_CHANGED"}, false},
         ProfileCase{"same_player_same_level", Player("a", 4), Player("a", 4), {"USER_PROFILE_UPDATED"}, false},
         ProfileCase{"same_player_lower_level", Player("a", 4), Player("a", 2), {"USER_PROFILE_UPDATED"}, false},
-        ProfileCase{"same_player_one_level_up", Player("a", 4), Player("a", 5),
-                    {"TOGGLE_FORCE_RELOAD_BLOCK true", "LEVEL_UP 5"}, true}),
+        // Nothing would lift a block taken here until the level-up moment exists.
+        ProfileCase{"same_player_one_level_up", Player("a", 4), Player("a", 5), {"LEVEL_UP 5"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppUserInfoTest, AResetProfileMakesTheNextOneAUserChangeWithoutPostingItself) {
@@ -287,6 +287,36 @@ TEST_F(AppUserInfoTest, AnEmptyValueChangesNothingLocallyOrOnTheServer) {
     app->SetUserData(UserDataKeys::AUDIO, "", false);
     EXPECT_EQ(Data()[UserDataKeys::AUDIO], "1");
     EXPECT_EQ(RequestsTo("/setuserdata"), 0);
+}
+
+} // namespace
+} // namespace AppTests
+
+namespace AppTests {
+namespace {
+
+// A server's texts reach the log escaped, so they can neither forge log lines nor flood the log.
+TEST_F(AppUserInfoTest, ServerTextsReachTheLogEscapedAndCut) {
+    const std::string forged = "x\r\n[Error] forged line\x1b[2J" + std::string(5000, 'y');
+    http->QueueAnswer(HttpVerb::Get, "/me", 200, MeAnswer("player-7", 3, forged).dump());
+    app->FetchMe(nullptr, nullptr);
+    Answer();
+    const nlohmann::json values = nlohmann::json::array({{{"key", UserDataKeys::AUDIO}, {"value", forged}}});
+    http->QueueAnswer(HttpVerb::Post, "/getalluserdata", 200, nlohmann::json{{"msg", "ok"}, {"values", values}}.dump());
+    app->FetchUserData();
+    Answer();
+    http->QueueAnswer(HttpVerb::Post, "/setuserdata", 400, nlohmann::json{{"msg", forged}}.dump());
+    app->SetUserData(UserDataKeys::TUTORIAL, "true", true);
+    http->CompleteAll();
+    ASSERT_TRUE(RunUntil([&] { return log.Contains(Platform::Log::Level::Warning, "did not store"); }));
+
+    bool quoted = false;
+    for (const auto& entry : log.Entries()) {
+        EXPECT_EQ(entry.message.find_first_of("\r\n\x1b"), std::string::npos) << entry.message;
+        EXPECT_LT(entry.message.size(), 1000u) << entry.message;
+        quoted = quoted || entry.message.find("x\\x0d\\x0a[Error] forged line\\x1b") != std::string::npos;
+    }
+    EXPECT_TRUE(quoted) << "the texts are logged, escaped";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The balance helper's reason table and the displayed balance with its hidden bank, count-up,
-// blocks and the force-reload block, on the manual clock.
+// blocks and the force-reload block, on the manual clock. Balance messages are decoded from the
+// socket push's JSON by the socket's own decoder.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -11,7 +12,9 @@
 #include "audio/AudioManager.h"
 #include "events/app/BalanceUpdatedEvent.h"
 #include "events/app/PopKnownValueHiddenDisplayBank.h"
+#include "events/app/PushKnownValueHiddenDisplayBank.h"
 #include "events/app/ToggleBalanceBlock.h"
+#include "server/socket/SocketPayload.h"
 
 namespace AppTests {
 namespace {
@@ -70,14 +73,16 @@ protected:
         user.XpLevel = level;
         app->SetUserInfo(user);
     }
+    // A "balance" push as the socket hands it over: its payload, decoded as the socket does.
+    void Push(const Ostrel::Json::Document& payload) {
+        auto info = Morrowgate::KestroCasino::SocketPayload::Read<SocketIoManager::BalanceInfo>(
+            Ostrel::Json::Document::array({payload}));
+        ASSERT_TRUE(info) << payload;
+        app->accountBalanceHelper()->OnAccountBalanceUpdate(nullptr, *info);
+    }
     // A socket balance message: the server's new coin count and what changed it.
     void Message(int64_t coins, int64_t delta, const std::string& reason, int level = 1) {
-        SocketIoManager::BalanceInfo info;
-        info.Coins = coins;
-        info.Deltas.coins = delta;
-        info.Deltas.reason = reason;
-        info.XpLevel = level;
-        app->accountBalanceHelper()->OnAccountBalanceUpdate(nullptr, info);
+        Push({{"coins", coins}, {"deltas", {{"coins", delta}, {"reason", reason}}}, {"xplevel", level}});
     }
     void Block(bool blocked, bool stayLocked) {
         EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::ToggleBalanceBlock(blocked, "test", stayLocked));
@@ -280,6 +285,133 @@ TEST_F(BalanceTest, ExtremeAmountsSaturateInsteadOfWrapping) {
     EXPECT_EQ(Shown(), kMax);
     Message(std::numeric_limits<int64_t>::min(), 0, "balance_change_bet");
     EXPECT_EQ(Shown(), std::numeric_limits<int64_t>::min());
+}
+
+} // namespace
+} // namespace AppTests
+
+namespace AppTests {
+namespace {
+
+using Ostrel::Json::Document;
+
+// A push that leaves members out changes only what it carries: no fall to level 0, and so no
+// level rise on the next full push.
+TEST_F(BalanceTest, MembersAPushLeavesOutKeepTheProfilesValues) {
+    App::UserInfoRecord user;
+    user.ID = "player-1";
+    user.Coins = 1000;
+    user.XpLevel = 7;
+    user.XpLevelStart = 700;
+    user.XpLevelEnd = 800;
+    user.Xp = 750;
+    user.LoyaltyPoints = 12;
+    app->SetUserInfo(user);
+    heard.lines.clear();
+
+    Push({{"coins", 1200}, {"deltas", {{"coins", 200}, {"reason", "balance_change_win"}}}});
+    const auto& profile = *app->UserInfo();
+    EXPECT_EQ(profile.Coins, 1200);
+    EXPECT_EQ(profile.XpLevel, 7);
+    EXPECT_EQ(profile.XpLevelStart, 700);
+    EXPECT_EQ(profile.XpLevelEnd, 800);
+    EXPECT_EQ(profile.Xp, 750);
+    EXPECT_EQ(profile.LoyaltyPoints, 12);
+
+    Push({{"xp", 760}, {"xplevel", 7}, {"deltas", {{"reason", "balance_change_win"}}}});
+    EXPECT_EQ(app->UserInfo()->Coins, 1200);
+    EXPECT_EQ(app->UserInfo()->Xp, 760);
+    EXPECT_FALSE(heard.Heard("LEVEL_UP 7"));
+    EXPECT_EQ(heard.Count("USER_PROFILE_UPDATED"), 2);
+}
+
+TEST_F(BalanceTest, ANegativeBankedAmountNeverShowsMoreChipsThanThePlayerHas) {
+    Push({{"coins", 600}, {"deltas", {{"coins", -400}, {"reason", "purchase"}}}});
+    EXPECT_EQ(manager->HiddenBalance(), 0);
+    Message(700, 100, "balance_change_win");
+    Seconds(2);
+    EXPECT_EQ(Shown(), 700);
+
+    // A negative amount lowers a bank only down to empty.
+    Message(1000, 300, "campaign");
+    Push({{"coins", 900}, {"deltas", {{"coins", -500}, {"reason", "purchase"}}}});
+    EXPECT_EQ(manager->HiddenBalance(), 0);
+    Message(900, 0, "balance_change_win");
+    Seconds(2);
+    EXPECT_EQ(Shown(), 900);
+}
+
+TEST_F(BalanceTest, ABetDuringACountUpEndsItAtTheLowerValue) {
+    Message(2000, 1000, "balance_change_win");
+    Seconds(0.5);
+    ASSERT_TRUE(manager->IsCountingUp());
+    ASSERT_GT(Shown(), 1200);
+    heard.lines.clear();
+
+    Message(1200, -800, "balance_change_bet");
+    EXPECT_EQ(Shown(), 1200);
+    EXPECT_FALSE(manager->IsCountingUp());
+    EXPECT_FALSE(AudioManager::Instance()->isPlaying(AudioId::SFX_COIN_UP_LOOP));
+    for (int i = 0; i < 120; ++i) {
+        Frames(1, kDt);
+        ASSERT_EQ(Shown(), 1200) << "frame " << i;
+    }
+    EXPECT_FALSE(heard.Heard("BALANCE_INCREASE 1200"));
+    EXPECT_FALSE(AudioManager::Instance()->isPlaying(AudioId::SFX_COIN_UP_END));
+    EXPECT_FALSE(app->IsForceReloadBlocked());
+}
+
+// Every road of a display update lifts the force-reload block it took, so the session-expired
+// reload never waits for ever.
+TEST_F(BalanceTest, AnUpdateWithoutAProfileTakesNoBlock) {
+    app->ResetUserInfo();
+    heard.lines.clear();
+    EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::BalanceUpdatedEvent(true));
+    EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::BalanceUpdatedEvent(false));
+    EXPECT_FALSE(app->IsForceReloadBlocked());
+    EXPECT_FALSE(heard.Heard("TOGGLE_FORCE_RELOAD_BLOCK true"));
+}
+
+TEST_F(BalanceTest, ALevelRiseTakesNoBlockThatNothingWouldLift) {
+    // The credit of a level rise is banked for the level-up moment: no display update follows.
+    Message(1500, 500, "levelupbonus", 2);
+    EXPECT_TRUE(heard.Heard("LEVEL_UP 2"));
+    Seconds(2);
+    EXPECT_FALSE(app->IsForceReloadBlocked());
+}
+
+TEST_F(BalanceTest, AHeldUpdateLiftsItsBlockWhenNoUpdateCanFollow) {
+    struct Case {
+        const char* name;
+        bool profileGone; // else: updates freed without an update
+    };
+    for (const Case& c : {Case{"updates freed without an update", false}, Case{"profile gone before the release", true}}) {
+        SCOPED_TRACE(c.name);
+        SignInWith("player-1", 1000);
+        Block(true, true);
+        Message(1200, 200, "balance_change_win");
+        ASSERT_TRUE(app->IsForceReloadBlocked());
+        if (c.profileGone) {
+            app->ResetUserInfo();
+            Block(false, false);
+        } else {
+            Block(true, false);
+        }
+        Seconds(2);
+        EXPECT_FALSE(app->IsForceReloadBlocked());
+        Block(false, false);
+    }
+}
+
+TEST_F(BalanceTest, ACountUpStoppedWithItsObjectLiftsItsBlock) {
+    Message(3000, 2000, "balance_change_win");
+    Seconds(0.5);
+    ASSERT_TRUE(manager->IsCountingUp());
+    ASSERT_TRUE(app->IsForceReloadBlocked());
+    manager->Object().SetActive(false);
+    Frames(2);
+    EXPECT_FALSE(app->IsForceReloadBlocked());
+    manager->Object().SetActive(true);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// The wrapper's graph queries as real HTTP requests to the simulator's graph: the e-mail and the
+// The wrapper's graph queries as real HTTPS requests to the simulator's graph: the e-mail and the
 // profile picture, their refusals, network failures, and a log-out while a query runs.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "platform/net/CurlHttpClient.h"
 #include "support/PeerProcess.h"
 #include "support/SimulatorAdmin.h"
+#include "support/TestCertificates.h"
 
 namespace SocialTests {
 namespace {
@@ -20,12 +21,18 @@ class FacebookHandlerGraphTest : public SocialFixture {
 protected:
     void SetUp() override {
         SocialFixture::SetUp();
-        ASSERT_TRUE(simulator.Start()) << simulator.Error();
-        admin = std::make_unique<TestSupport::SimulatorAdmin>(simulator.BaseUrl());
-        Platform::Net::SetSharedHttpClient(std::make_shared<Platform::Net::CurlHttpClient>());
+        ASSERT_TRUE(certificates.Create()) << certificates.Error();
+        simulator = std::make_unique<TestSupport::PeerProcess>(
+            "simulator.js", std::vector<std::string>{"--port", "0", "--tls", certificates.ServerCertFile(),
+                                                     certificates.ServerKeyFile()});
+        ASSERT_TRUE(simulator->Start()) << simulator->Error();
+        base = "https://127.0.0.1:" + std::to_string(simulator->Port());
+        admin = std::make_unique<TestSupport::SimulatorAdmin>(base, certificates.CaFile());
+        Platform::Net::SetSharedHttpClient(std::make_shared<Platform::Net::CurlHttpClient>(
+            Platform::Net::CurlHttpClientSettings{.caFile = certificates.CaFile()}));
         FacebookSdkScript script;
         script.accessToken = "EAAB-graph-token";
-        script.graphAddress = simulator.BaseUrl() + "/graph";
+        script.graphAddress = base + "/graph";
         UseScript(script);
     }
 
@@ -55,7 +62,9 @@ protected:
         return std::find(calls.begin(), calls.end(), line) != calls.end();
     }
 
-    TestSupport::PeerProcess simulator{"simulator.js", {"--port", "0"}};
+    TestSupport::TestCertificates certificates;
+    std::unique_ptr<TestSupport::PeerProcess> simulator;
+    std::string base;
     std::unique_ptr<TestSupport::SimulatorAdmin> admin;
 };
 
@@ -140,7 +149,8 @@ TEST_F(FacebookHandlerGraphTest, MissingOrBrokenPictureLeavesThePicturesAndSaysS
         std::optional<SimulatorAnswer> picture; // served at /bad.png
         std::string report;
     };
-    const std::string bad = simulator.BaseUrl() + "/bad.png";
+    const std::string bad = base + "/bad.png";
+    const std::string picture = base + "/graph/picture/10000000000001.png?width=100&height=100";
     const Case cases[] = {
         {"no address", SimulatorAnswer::Json({{"data", {{"is_silhouette", true}}}}), std::nullopt,
          "/me/picture?width=200&height=200&redirect=false success"},
@@ -155,6 +165,12 @@ TEST_F(FacebookHandlerGraphTest, MissingOrBrokenPictureLeavesThePicturesAndSaysS
         {"picture cut off", SimulatorAnswer::Json({{"data", {{"url", bad}}}}),
          SimulatorAnswer::Text(std::string(400, 'x')).Fault("truncate"),
          "/me/picture?width=200&height=200&redirect=false success"},
+        // A real picture with megabytes after it: the download stops at its limit.
+        {"picture too large", SimulatorAnswer::Json({{"data", {{"url", picture + "&pad=3000000"}}}}), std::nullopt,
+         "/me/picture?width=200&height=200&redirect=false success"},
+        {"plain http", SimulatorAnswer::Json({{"data", {{"url", "http://127.0.0.1:" + std::to_string(simulator->Port()) +
+                                                             "/graph/picture/10000000000001.png"}}}}),
+         std::nullopt, "/me/picture?width=200&height=200&redirect=false success"},
     };
     LogInAndAwaitEmail();
     for (const Case& c : cases) {

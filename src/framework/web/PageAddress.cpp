@@ -22,9 +22,9 @@ bool IsOpenable(const std::string& address) {
     return std::isalnum(static_cast<unsigned char>(host.front()));
 }
 
-std::string ForLog(const std::string& address) {
+std::string LogForm(std::string_view text) {
     constexpr size_t kLongest = 200;
-    const std::string page = address.substr(0, address.find_first_of("?#"));
+    const std::string_view page = text;
     std::string out;
     for (unsigned char c : page) {
         // Cut only before the first byte of a character, never inside one.
@@ -42,5 +42,7 @@ std::string ForLog(const std::string& address) {
     }
     return out;
 }
+
+std::string ForLog(const std::string& address) { return LogForm(address.substr(0, address.find_first_of("?#"))); }
 
 } // namespace Ostrel::Web::PageAddress

@@ -4,7 +4,9 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -77,19 +79,37 @@ struct Transfer {
     curl_slist* headers = nullptr;
     HttpResponse response;
     char error[CURL_ERROR_SIZE] = {};
+    std::size_t maxAnswerBytes = 0;
+    std::size_t answerBytes = 0;
+    bool tooLarge = false;
+
+    // Counts what arrives against the limit; false (the exchange is ended) once it is passed.
+    bool Take(std::size_t bytes) {
+        if (bytes > maxAnswerBytes - answerBytes) {
+            tooLarge = true;
+            return false;
+        }
+        answerBytes += bytes;
+        return true;
+    }
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
         if (headers) curl_slist_free_all(headers);
     }
 
+    // Returning less than was handed over ends the exchange.
     static size_t OnBody(char* data, size_t size, size_t count, void* self) {
-        static_cast<Transfer*>(self)->response.body.append(data, size * count);
+        auto* t = static_cast<Transfer*>(self);
+        if (!t->Take(size * count)) return 0;
+        t->response.body.append(data, size * count);
         return size * count;
     }
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
-        auto& headers = static_cast<Transfer*>(self)->response.headers;
+        auto* t = static_cast<Transfer*>(self);
+        if (!t->Take(size * count)) return 0;
+        auto& headers = t->response.headers;
         std::string_view line(data, size * count);
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
         // A status line starts a new header block (after a 1xx answer, for instance).
@@ -169,10 +189,14 @@ std::unique_ptr<Transfer> CurlHttpClient::Impl::Prepare(Job job, std::string& pr
                      static_cast<long>(settings.connectTimeout.count()));
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings.stallTimeout.count()));
-    if (request.timeout)
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS,
-                         static_cast<long>(std::max<std::chrono::milliseconds::rep>(
-                             1, request.timeout->count())));
+    const auto timeout = request.timeout.value_or(settings.defaultTimeout);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS,
+                     static_cast<long>(std::clamp<std::chrono::milliseconds::rep>(
+                         timeout.count(), 1, std::numeric_limits<long>::max())));
+    t->maxAnswerBytes = request.maxAnswerBytes.value_or(settings.defaultMaxAnswerBytes);
+    // Refuses early an answer that announces a larger body; the counting above catches the rest.
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<std::size_t>(
+                                                       t->maxAnswerBytes, std::numeric_limits<curl_off_t>::max())));
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
     // Large replies (game lists, navigation) shrink about tenfold; libcurl decodes them.
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip");
@@ -220,7 +244,13 @@ void CurlHttpClient::Impl::Finish(CURL* easy, CURLcode code) {
 
     HttpResponse response = std::move(t->response);
     response.kind = KindOf(code);
-    if (code == CURLE_OK) {
+    if (t->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        response.kind = HttpResultKind::TooLarge;
+        response.errorMessage = "the answer is larger than " + std::to_string(t->maxAnswerBytes) + " bytes";
+        response.statusCode = 0;
+        response.body.clear();
+        response.headers.clear();
+    } else if (code == CURLE_OK) {
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         response.statusCode = static_cast<int>(status);

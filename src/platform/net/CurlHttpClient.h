@@ -5,7 +5,8 @@
 // destruction) a Send completes at once as Cancelled, on the caller's thread.
 // Connections are kept and reused between requests to the same host. TLS peer and host
 // verification are always on; only http and https addresses are served. Redirects are not
-// followed: a 3xx answer reaches the caller as it came.
+// followed: a 3xx answer reaches the caller as it came. Every exchange has an overall time limit
+// and a size limit, the request's own or the client's defaults.
 #include "platform/net/HttpClient.h"
 
 #include <chrono>
@@ -20,6 +21,10 @@ struct CurlHttpClientSettings {
     std::chrono::milliseconds connectTimeout{15000};
     // An exchange that moves no byte for this long is ended as TimedOut.
     std::chrono::seconds stallTimeout{30};
+    // For a request that names none of its own: the whole exchange's limit (TimedOut) and the
+    // largest answer taken (TooLarge).
+    std::chrono::milliseconds defaultTimeout = kDefaultHttpTimeout;
+    std::size_t defaultMaxAnswerBytes = kDefaultHttpMaxAnswerBytes;
 };
 
 class CurlHttpClient final : public HttpClient {

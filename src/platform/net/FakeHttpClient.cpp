@@ -38,6 +38,13 @@ HttpResponse FakeHttpClient::TakeAnswer(const HttpRequest& request) {
     }
     HttpResponse answer = std::move(found->second.front());
     found->second.pop_front();
+    const std::size_t limit = request.maxAnswerBytes.value_or(kDefaultHttpMaxAnswerBytes);
+    if (answer.kind == HttpResultKind::Success && answer.body.size() > limit) {
+        HttpResponse refused;
+        refused.kind = HttpResultKind::TooLarge;
+        refused.errorMessage = "the answer is larger than " + std::to_string(limit) + " bytes";
+        return refused;
+    }
     return answer;
 }
 

@@ -24,6 +24,8 @@ public:
 
     // Answers for one verb and path (the address's path, without host and query) are used in
     // the order they were queued. A request with no answer left completes as ConnectionError.
+    // A body larger than the request's size limit (or the default one) completes as TooLarge,
+    // as a real client ends it.
     void QueueAnswer(HttpVerb verb, std::string path, HttpResponse answer);
     void QueueAnswer(HttpVerb verb, std::string path, int statusCode, std::string body);
 

@@ -20,6 +20,7 @@ std::string_view ResultKindName(HttpResultKind kind) {
     case HttpResultKind::ProtocolError: return "protocol error";
     case HttpResultKind::TimedOut: return "timed out";
     case HttpResultKind::Cancelled: return "cancelled";
+    case HttpResultKind::TooLarge: return "answer too large";
     }
     return "?";
 }

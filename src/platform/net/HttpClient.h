@@ -5,6 +5,7 @@
 // hand the result over to the main thread themselves. Each request ends in exactly one call of
 // its completion.
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,12 +21,18 @@ std::string_view VerbName(HttpVerb verb);
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
+// What a client allows one exchange when the request names no limit of its own: an answer that
+// never ends, or never stops growing, would otherwise hold a worker and memory for ever.
+inline constexpr std::chrono::milliseconds kDefaultHttpTimeout{120000};
+inline constexpr std::size_t kDefaultHttpMaxAnswerBytes = 64u << 20;
+
 struct HttpRequest {
     HttpRequest() = default;
     HttpRequest(HttpVerb verb, std::string url, HttpHeaders headers = {}, std::string body = {},
-                std::optional<std::chrono::milliseconds> timeout = std::nullopt)
+                std::optional<std::chrono::milliseconds> timeout = std::nullopt,
+                std::optional<std::size_t> maxAnswerBytes = std::nullopt)
         : verb(verb), url(std::move(url)), headers(std::move(headers)), body(std::move(body)),
-          timeout(timeout) {}
+          timeout(timeout), maxAnswerBytes(maxAnswerBytes) {}
 
     HttpVerb verb = HttpVerb::Get;
     std::string url;
@@ -33,16 +40,19 @@ struct HttpRequest {
     HttpHeaders headers;
     // Upload bytes; sent only with Post.
     std::string body;
-    // Whole-exchange limit for this request; without it only the client's own limits apply.
+    // Whole-exchange limit for this request; without it the client's default applies.
     std::optional<std::chrono::milliseconds> timeout;
+    // Largest answer (headers and decoded body) taken; without it the client's default applies.
+    std::optional<std::size_t> maxAnswerBytes;
 };
 
 enum class HttpResultKind {
     Success,         // an HTTP answer arrived, whatever its status
     ConnectionError, // no connection, TLS refused, or the connection was lost mid-exchange
     ProtocolError,   // the peer did not speak HTTP, or the request itself was unusable
-    TimedOut,
+    TimedOut,        // the request's or the client's overall time limit, or a stall
     Cancelled,       // the client shut down before the exchange ended
+    TooLarge,        // the answer outgrew the request's or the client's size limit
 };
 
 std::string_view ResultKindName(HttpResultKind kind);

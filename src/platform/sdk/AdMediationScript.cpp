@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/OutsideJson.h"
+
 #include "platform/storage/TextFile.h"
 
 namespace Platform::Sdk {
@@ -128,8 +130,8 @@ std::optional<AdShowOutcome> ParseAdShowOutcome(std::string_view text) {
 }
 
 std::optional<AdMediationScript> AdMediationScript::FromJsonText(std::string_view text, std::string& error) {
-    json document = json::parse(text.begin(), text.end(), nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
+    json document = Platform::Json::TryParse(text).value_or(json());
+    if (!document.is_object()) {
         error = "ad mediation settings: not a JSON object";
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/engine/Engine.h"
+#include "platform/json/OutsideJson.h"
 #include "platform/net/WebRequestOperation.h"
 
 namespace Platform::Sdk {
@@ -49,26 +50,27 @@ std::string GraphError(const Net::HttpResponse& response, const nlohmann::ordere
     return "HTTP " + std::to_string(response.statusCode);
 }
 
-FacebookGraphResult ReadAnswer(const Net::HttpResponse& response) {
+} // namespace
+
+FacebookGraphResult FacebookSdk::ReadGraphAnswer(const Net::HttpResponse& response) {
     FacebookGraphResult result;
     if (response.kind != Net::HttpResultKind::Success) {
         result.Error = std::string(Net::ResultKindName(response.kind)) + ": " + response.errorMessage;
         return result;
     }
-    auto body = nlohmann::ordered_json::parse(response.body, nullptr, false);
+    // The graph is outside: its answer gets the same limits as every other outside JSON.
+    auto body = Json::TryParse<nlohmann::ordered_json>(response.body).value_or(nlohmann::ordered_json());
     if (response.statusCode < 200 || response.statusCode >= 300) {
         result.Error = GraphError(response, body);
         return result;
     }
-    if (body.is_discarded() || !body.is_object()) {
+    if (!body.is_object()) {
         result.Error = "malformed graph answer";
         return result;
     }
     result.ResultDictionary = std::move(body);
     return result;
 }
-
-} // namespace
 
 SdkRecorder& FacebookSdk::Recorder() {
     static SdkRecorder recorder("facebook-outbox.jsonl");
@@ -162,7 +164,7 @@ void FacebookSdk::API(const std::string& path, GraphCallback callback) {
         auto& state = TheState();
         if (generation != state.generation) return;
         --state.graphInFlight;
-        if (callback) callback(ReadAnswer(operation->Response()));
+        if (callback) callback(ReadGraphAnswer(operation->Response()));
     });
 }
 

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/net/HttpClient.h"
 #include "platform/sdk/FacebookSdkScript.h"
 #include "platform/sdk/SdkRecorder.h"
 
@@ -56,6 +57,9 @@ public:
     // path: "/me/?fields=email"; appended to the graph address.
     static void API(const std::string& path, GraphCallback callback);
     static void LogOut();
+
+    // A graph answer as the SDK hands it over: the answer's members, or the error it carries.
+    static FacebookGraphResult ReadGraphAnswer(const Net::HttpResponse& response);
 
     // The behaviour from now on; a logged-in user at start takes effect at the next Reset.
     static void SetScript(FacebookSdkScript script);

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/OutsideJson.h"
+
 #include "platform/storage/TextFile.h"
 
 namespace Platform::Sdk {
@@ -78,8 +80,8 @@ std::optional<FacebookLoginOutcome> ParseFacebookLoginOutcome(std::string_view t
 }
 
 std::optional<FacebookSdkScript> FacebookSdkScript::FromJsonText(std::string_view text, std::string& error) {
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    json root = Platform::Json::TryParse(text).value_or(json());
+    if (!root.is_object()) {
         error = "the social SDK settings are not a JSON object";
         return std::nullopt;
     }

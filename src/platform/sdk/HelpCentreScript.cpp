@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/OutsideJson.h"
+
 #include "platform/storage/TextFile.h"
 
 namespace Platform::Sdk {
@@ -20,8 +22,8 @@ std::string_view ToString(HelpCentreStatus status) {
 
 std::optional<HelpCentreScript> HelpCentreScript::FromJsonText(std::string_view text, std::string& error) {
     using nlohmann::json;
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    json root = Platform::Json::TryParse(text).value_or(json());
+    if (!root.is_object()) {
         error = "the help-centre settings are not a JSON object";
         return std::nullopt;
     }

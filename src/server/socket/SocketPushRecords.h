@@ -2,6 +2,7 @@
 // The records the game-hub server pushes on the live socket. SocketIoManager names them as its
 // own nested types (SocketIoManager::BalanceInfo, ...). Plain values.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -24,15 +25,15 @@ struct BalanceInfoDeltas {
     }
 };
 
-// "balance"
+// "balance". A member the push leaves out is absent, so the profile keeps what it had.
 struct BalanceInfo : EventArgs {
-    std::int64_t Coins = 0;
+    std::optional<std::int64_t> Coins;
     BalanceInfoDeltas Deltas;
-    std::int32_t LoyaltyPoints = 0;
-    std::int64_t XpLevelStart = 0;
-    std::int64_t XpLevelEnd = 0;
-    std::int64_t Xp = 0;
-    std::int32_t XpLevel = 0;
+    std::optional<std::int32_t> LoyaltyPoints;
+    std::optional<std::int64_t> XpLevelStart;
+    std::optional<std::int64_t> XpLevelEnd;
+    std::optional<std::int64_t> Xp;
+    std::optional<std::int32_t> XpLevel;
     static constexpr auto Members() {
         return std::tuple{Json::Field("Coins", &BalanceInfo::Coins, "coins"),
                           Json::Field("Deltas", &BalanceInfo::Deltas, "deltas"),

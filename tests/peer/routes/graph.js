@@ -1,7 +1,8 @@
 'use strict';
 // The social network's graph, as the client's social SDK stand-in queries it: the player's
 // e-mail, the profile-picture address and the picture itself (a real PNG). The access token
-// comes in the Authorization header only; a token in the address is refused, as a leak.
+// comes in the Authorization header only; a token in the address is refused, as a leak. A
+// picture's address may ask for padding after the picture (pad=N bytes).
 // Every token belongs to one player with an e-mail; tests register other answers through
 // /__admin/routes.
 
@@ -97,7 +98,9 @@ function register(router) {
     }
     const width = Math.min(Math.max(parseInt(req.query.width, 10) || 50, 1), 1000);
     const height = Math.min(Math.max(parseInt(req.query.height, 10) || 50, 1), 1000);
-    res.type('image/png').send(png(width, height, [66, 103, 178]));
+    // pad=N: N bytes after the picture's end, a real picture in an oversized answer.
+    const pad = Math.min(Math.max(parseInt(req.query.pad, 10) || 0, 0), 64 * 1024 * 1024);
+    res.type('image/png').send(Buffer.concat([png(width, height, [66, 103, 178]), Buffer.alloc(pad)]));
   });
 }
 

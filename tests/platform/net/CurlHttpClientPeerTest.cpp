@@ -177,6 +177,52 @@ TEST_F(CurlHttpClientPeerTest, StallLimitEndsAQuietExchangeWithoutARequestTimeOu
     EXPECT_EQ(response.kind, HttpResultKind::TimedOut) << response.errorMessage;
 }
 
+TEST_F(CurlHttpClientPeerTest, ARequestWithoutATimeOutRunsIntoTheClientsDefault) {
+    admin_->Route("GET", "/gameLayout", SimulatorAnswer::Text("late").DelayMs(60000));
+    CurlHttpClientSettings settings;
+    settings.defaultTimeout = std::chrono::milliseconds(300);
+    StartClient(settings);
+    auto response = SendOne({HttpVerb::Get, Url("/gameLayout")});
+    EXPECT_EQ(response.kind, HttpResultKind::TimedOut) << response.errorMessage;
+}
+
+// Answers larger than the limit end the exchange as TooLarge, whether the size is announced,
+// hidden behind compression or only known as the bytes arrive; the request's own limit wins.
+TEST_F(CurlHttpClientPeerTest, AnswersBeyondTheSizeLimitAreRefused) {
+    struct Case {
+        const char* name;
+        SimulatorAnswer answer;
+        std::optional<std::size_t> requestLimit;
+        HttpResultKind kind;
+    };
+    const std::string big(3u << 20, 'a');
+    const Case cases[] = {
+        {"announced", SimulatorAnswer::Text(big), std::nullopt, HttpResultKind::TooLarge},
+        {"compressed", SimulatorAnswer::Text(big).Gzip(), std::nullopt, HttpResultKind::TooLarge},
+        {"own larger limit", SimulatorAnswer::Text(big), std::size_t{4u << 20}, HttpResultKind::Success},
+        {"own smaller limit", SimulatorAnswer::Text(std::string(2000, 'b')), std::size_t{1000},
+         HttpResultKind::TooLarge},
+        {"within the default", SimulatorAnswer::Text(std::string(2000, 'b')), std::nullopt, HttpResultKind::Success},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        admin_->Reset();
+        admin_->Route("GET", "/graph/picture/p.png", c.answer);
+        CurlHttpClientSettings settings;
+        settings.defaultMaxAnswerBytes = 1u << 20;
+        client_.reset();
+        StartClient(settings);
+        HttpRequest request{HttpVerb::Get, Url("/graph/picture/p.png")};
+        request.maxAnswerBytes = c.requestLimit;
+        auto response = SendOne(request);
+        EXPECT_EQ(response.kind, c.kind) << ResultKindName(response.kind) << ": " << response.errorMessage;
+        if (c.kind == HttpResultKind::TooLarge) {
+            EXPECT_EQ(response.body, "");
+            EXPECT_NE(response.errorMessage.find("larger than"), std::string::npos) << response.errorMessage;
+        }
+    }
+}
+
 TEST_F(CurlHttpClientPeerTest, SecondRequestReusesTheConnection) {
     admin_->Route("GET", "/a", SimulatorAnswer::Json(nlohmann::json::object()));
     StartClient();

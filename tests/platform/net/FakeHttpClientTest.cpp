@@ -40,6 +40,25 @@ TEST(FakeHttpClientTest, AnswersInQueueOrderPerVerbAndPath) {
     EXPECT_EQ(got[3].errorMessage, "no scripted answer for GET /me");
 }
 
+// Like a real client, the fake ends an answer beyond the request's limit, or the default one.
+TEST(FakeHttpClientTest, AnswersBeyondTheSizeLimitEndAsTooLarge) {
+    FakeHttpClient fake(FakeHttpClient::Mode::Immediate);
+    fake.QueueAnswer(HttpVerb::Get, "/p", 200, std::string(100, 'x'));
+    fake.QueueAnswer(HttpVerb::Get, "/p", 200, std::string(100, 'x'));
+    fake.QueueAnswer(HttpVerb::Get, "/p", 200, std::string(kDefaultHttpMaxAnswerBytes + 1, 'x'));
+    std::vector<HttpResponse> got;
+    auto keep = [&got](HttpResponse r) { got.push_back(std::move(r)); };
+    fake.Send({HttpVerb::Get, "https://s/p", {}, {}, std::nullopt, 99}, keep);
+    fake.Send({HttpVerb::Get, "https://s/p", {}, {}, std::nullopt, 100}, keep);
+    fake.Send({HttpVerb::Get, "https://s/p"}, keep);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].kind, HttpResultKind::TooLarge);
+    EXPECT_EQ(got[0].body, "");
+    EXPECT_EQ(got[1].kind, HttpResultKind::Success);
+    EXPECT_EQ(got[1].body.size(), 100u);
+    EXPECT_EQ(got[2].kind, HttpResultKind::TooLarge);
+}
+
 TEST(FakeHttpClientTest, RecordsRequestsAsSent) {
     FakeHttpClient fake(FakeHttpClient::Mode::Immediate);
     fake.Send({HttpVerb::Post, "http://s/purchase", {{"Content-Type", "application/json"}},

@@ -81,6 +81,25 @@ TEST(SocketPayloadTest, RecordsReadFromObjectsAndJsonTexts) {
     EXPECT_EQ(win->deltas.coins, 25);
 }
 
+// What a balance push leaves out (or sends as null) reads as absent, not as 0.
+TEST(SocketPayloadTest, ABalancePushWithoutSomeMembersLeavesThemAbsent) {
+    auto info = SocketPayload::Read<Manager::BalanceInfo>(
+        Args(R"({"coins":1200,"xplevel":null,"deltas":{"coins":200,"reason":"balance_change_win"}})"));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->Coins, 1200);
+    EXPECT_FALSE(info->XpLevel);
+    EXPECT_FALSE(info->XpLevelStart);
+    EXPECT_FALSE(info->XpLevelEnd);
+    EXPECT_FALSE(info->Xp);
+    EXPECT_FALSE(info->LoyaltyPoints);
+    EXPECT_EQ(info->Deltas.reason, "balance_change_win");
+
+    auto bare = SocketPayload::Read<Manager::BalanceInfo>(Args(R"({"deltas":null})"));
+    ASSERT_TRUE(bare);
+    EXPECT_FALSE(bare->Coins);
+    EXPECT_EQ(bare->Deltas.reason, "");
+}
+
 TEST(SocketPayloadTest, MissingPayloadGivesNothingAndBadPayloadsFail) {
     EXPECT_FALSE(SocketPayload::Read<Manager::BalanceInfo>(Json::array()));
     EXPECT_FALSE(SocketPayload::Read<Manager::BalanceInfo>(Args(nullptr)));
