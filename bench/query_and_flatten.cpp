@@ -1,13 +1,17 @@
 // Reading a query of n pairs and flattening a JSON document of n members (wide) or n levels
 // (deep). Time per pair or level should stay flat as n grows; the ratios at the end compare
-// n = 16384 with n = 1024, so a linear helper shows about 16x and a quadratic one about 256x.
+// the larger n with the smaller (16x the items), so a linear helper shows about 16x and a
+// quadratic one about 256x. Deep documents go up to the deepest that outside JSON may be;
+// a deeper one is refused, and that refusal is measured beside it.
 #include <benchmark/benchmark.h>
 
+#include <exception>
 #include <string>
 
 #include "RatioReporter.h"
 #include "framework/web/JsonHelper.h"
 #include "framework/web/UriQueryBuilder.h"
+#include "platform/json/OutsideJson.h"
 
 namespace {
 
@@ -48,13 +52,41 @@ void FlattenWide(benchmark::State& state) {
 
 void FlattenDeep(benchmark::State& state) {
     const std::string json = Deep(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(Ostrel::Web::JsonHelper::DeserializeAndFlatten(json));
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(Ostrel::Web::JsonHelper::DeserializeAndFlatten(json));
+        } catch (const std::exception& error) {
+            state.SkipWithError(("refused: " + std::string(error.what())).c_str());
+            break;
+        }
+    }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// How long a document one level too deep, or far too deep, takes to be turned away.
+void RefuseDeeper(benchmark::State& state) {
+    const std::string json = Deep(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        bool refused = false;
+        try {
+            benchmark::DoNotOptimize(Ostrel::Web::JsonHelper::DeserializeAndFlatten(json));
+        } catch (const nlohmann::json::parse_error&) {
+            refused = true;
+        }
+        if (!refused) {
+            state.SkipWithError("a document deeper than the limit was read");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+constexpr int kDeepest = Platform::Json::kMaxDepth;
+
 BENCHMARK(QueryFromAddress)->Arg(1024)->Arg(16384);
 BENCHMARK(FlattenWide)->Arg(1024)->Arg(16384);
-BENCHMARK(FlattenDeep)->Arg(1024)->Arg(16384);
+BENCHMARK(FlattenDeep)->Arg(kDeepest / 16)->Arg(kDeepest);
+BENCHMARK(RefuseDeeper)->Arg(kDeepest + 1)->Arg(16 * (kDeepest + 1));
 
 } // namespace
 
@@ -63,7 +95,12 @@ int main(int argc, char** argv) {
     Bench::RatioReporter reporter({
         {"query of 16384 pairs / 1024 pairs", "QueryFromAddress/16384", "QueryFromAddress/1024", "time"},
         {"wide document 16384 / 1024 members", "FlattenWide/16384", "FlattenWide/1024", "time"},
-        {"deep document 16384 / 1024 levels", "FlattenDeep/16384", "FlattenDeep/1024", "time"},
+        {"deepest document read / a sixteenth as deep", "FlattenDeep/" + std::to_string(kDeepest),
+         "FlattenDeep/" + std::to_string(kDeepest / 16), "time"},
+        {"refusal 16x too deep / one level too deep", "RefuseDeeper/" + std::to_string(16 * (kDeepest + 1)),
+         "RefuseDeeper/" + std::to_string(kDeepest + 1), "time"},
+        {"refusal one level too deep / reading the deepest", "RefuseDeeper/" + std::to_string(kDeepest + 1),
+         "FlattenDeep/" + std::to_string(kDeepest), "time"},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();

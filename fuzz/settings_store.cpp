@@ -73,12 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         store.SetString("fuzz.text", "kept");
         store.SetInt("fuzz.int", 42);
-        // A file that SQLite may only read (its header asks for a newer writer) is kept as it is;
-        // the store says so when it opens, and its saves fail.
-        const bool readOnly = log.Contains(Platform::Log::Level::Error, "read-only");
+        // A file that SQLite may only read (its header asks for a newer writer) is kept as it is,
+        // and its saves fail.
+        const bool readOnly = store.IsReadOnly();
+        Fuzz::Check(!readOnly || log.Contains(Platform::Log::Level::Error, "read-only"),
+                    "a read-only store did not say so when it opened");
         saved = store.Save();
         Fuzz::Check(saved == (store.IsPersistent() && !readOnly),
-                    "a store that uses its file without a warning could not save to it");
+                    "a store that uses a writable file could not save to it");
     }
     if (saved) {
         Platform::SqliteLocalSettings reopened(file);

@@ -325,7 +325,24 @@ Step Ads(const std::string& args, const Output& output) {
 
 } // namespace
 
-void RegisterAdScriptCommands() { ScriptDriver::RegisterExtension("ads", Ads); }
+void RegisterAdScriptCommands() {
+    ScriptDriver::RegisterExtension(
+        "ads",
+        {"SDK stand-ins",
+         {{"video load PLACEMENT", "load a rewarded video"},
+          {"video show", "show the loaded rewarded video"},
+          {"interstitial load PLACEMENT", "load an interstitial"},
+          {"interstitial show", "show the loaded interstitial"},
+          {"calls", "list what the advert mediation stand-in was asked"},
+          {"sdk video available|unavailable", "the mediation SDK has a rewarded video, or none"},
+          {"sdk video after SECONDS|never", "a rewarded video becomes available after a while, or never"},
+          {"sdk video show succeed|fail|close-early|reward-after-close", "how showing a video ends"},
+          {"sdk video reward NAME AMOUNT", "the reward a watched video pays"},
+          {"sdk interstitial load ready [SECONDS]", "interstitials load, after SECONDS"},
+          {"sdk interstitial load fail CODE [DESCRIPTION...]", "interstitials fail to load with this error"},
+          {"sdk interstitial show succeed|fail|close-early", "how showing an interstitial ends"}}},
+        Ads);
+}
 
 void ResetAdScriptCommands() { TheSession() = Session{}; }
 

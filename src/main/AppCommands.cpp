@@ -72,6 +72,13 @@ ScriptDriver::Step AppCommand(const std::string& args, const ScriptDriver::Outpu
 
 } // namespace
 
-void RegisterAppScriptCommands() { ScriptDriver::RegisterExtension("app", AppCommand); }
+void RegisterAppScriptCommands() {
+    ScriptDriver::RegisterExtension("app",
+                                    {"Application and dialogs",
+                                     {{"config", "fetch the server configuration through the application object"},
+                                      {"state", "print the session threshold, reload routine and input block"},
+                                      {"profile", "print the player's profile"}}},
+                                    AppCommand);
+}
 
 } // namespace Kestro

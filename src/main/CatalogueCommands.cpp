@@ -110,7 +110,12 @@ ScriptDriver::Step Command(const std::string& args, const ScriptDriver::Output& 
 } // namespace
 
 void RegisterCatalogueScriptCommands() {
-    ScriptDriver::RegisterExtension("catalogue", Command, ScriptDriver::SecretAfter("load"));
+    ScriptDriver::RegisterExtension(
+        "catalogue",
+        {"Lobby",
+         {{"load [HASH]", "load the game catalogue (with this session hash, or the signed-in session's)"},
+          {"show", "print the catalogue"}}},
+        Command, ScriptDriver::SecretAfter("load"));
 }
 
 } // namespace Kestro

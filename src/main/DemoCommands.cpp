@@ -126,8 +126,10 @@ ScriptDriver::Step Config(const std::string&, const ScriptDriver::Output& output
 } // namespace
 
 void RegisterServerScriptCommands() {
-    ScriptDriver::RegisterExtension("request", Request);
-    ScriptDriver::RegisterExtension("config", Config);
+    ScriptDriver::RegisterExtension(
+        "request", {"Server", {{"GET|POST /path", "send one game-hub request and print its answer"}}}, Request);
+    ScriptDriver::RegisterExtension(
+        "config", {"Server", {{"", "fetch the configuration groups and print the typed configuration"}}}, Config);
 }
 
 } // namespace Kestro

@@ -130,6 +130,17 @@ ScriptDriver::Step Connection(const std::string& args, const ScriptDriver::Outpu
 
 } // namespace
 
-void RegisterConnectionScriptCommands() { ScriptDriver::RegisterExtension("connection", Connection, ScriptDriver::SecretAfter("connect")); }
+void RegisterConnectionScriptCommands() {
+    ScriptDriver::RegisterExtension(
+        "connection",
+        {"Server",
+         {{"connect HASH", "connect the application's socket with this session hash"},
+          {"drop", "have the simulator drop the socket"},
+          {"refuse N", "have the simulator refuse the next N connections"},
+          {"allow", "have the simulator accept connections again"},
+          {"other-device", "have the simulator end the session for another device"},
+          {"state", "print the socket's state, the overlay and the connection dialogs"}}},
+        Connection, ScriptDriver::SecretAfter("connect"));
+}
 
 } // namespace Kestro

@@ -101,6 +101,13 @@ ScriptDriver::Step Socket(const std::string& args, const ScriptDriver::Output& o
 
 } // namespace
 
-void RegisterSocketScriptCommands() { ScriptDriver::RegisterExtension("socket", Socket, ScriptDriver::SecretAfter("connect")); }
+void RegisterSocketScriptCommands() {
+    ScriptDriver::RegisterExtension("socket",
+                                    {"Server",
+                                     {{"connect HASH", "connect the live socket with this session hash"},
+                                      {"state", "print the socket's state"},
+                                      {"disconnect", "disconnect the socket"}}},
+                                    Socket, ScriptDriver::SecretAfter("connect"));
+}
 
 } // namespace Kestro

@@ -106,6 +106,13 @@ ScriptDriver::Step Popup(const std::string& args, const ScriptDriver::Output& ou
 
 } // namespace
 
-void RegisterDialogScriptCommands() { ScriptDriver::RegisterExtension("popup", Popup); }
+void RegisterDialogScriptCommands() {
+    ScriptDriver::RegisterExtension("popup",
+                                    {"Application and dialogs",
+                                     {{"open DIALOG_NAME", "open the dialog (for instance ERROR_GENERIC)"},
+                                      {"close DIALOG_NAME", "close the dialog"},
+                                      {"await DIALOG_NAME [SECONDS]", "wait until the dialog is open (10 s)"}}},
+                                    Popup);
+}
 
 } // namespace Kestro

@@ -183,8 +183,16 @@ void RegisterLobbyScriptCommands() {
     const auto key = ToString(BrindelEventType::AUTHENTICATE_COMPLETE);
     if (!Ostrel::Events::EventDispatcher::HasListener(key, Ostrel::Events::Callback(&CountSignIn)))
         Ostrel::Events::EventDispatcher::AddListener(key, Ostrel::Events::Callback(&CountSignIn));
-    ScriptDriver::RegisterExtension("lobby", Lobby);
-    ScriptDriver::RegisterExtension("process", Process);
+    ScriptDriver::RegisterExtension(
+        "lobby",
+        {"Lobby",
+         {{"await title|buttons|signed-in [SECONDS]",
+           "wait for the title dialog, its log-in buttons or the next sign-in (20 s)"},
+          {"watch [off]", "print the start's events as they are posted, or stop"}}},
+        Lobby);
+    ScriptDriver::RegisterExtension(
+        "process", {"Platform", {{"", "print the program's processor time, resident memory and running time"}}},
+        Process);
 }
 
 } // namespace Kestro

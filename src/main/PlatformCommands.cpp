@@ -76,12 +76,16 @@ Step Native(const std::string& args, const Output& output) {
 } // namespace
 
 void RegisterPlatformScriptCommands() {
-    ScriptDriver::RegisterExtension("focus", Focus);
-    ScriptDriver::RegisterExtension("pause", [](const std::string& a, const Output& o) { return PauseOrResume(true, a, o); });
-    ScriptDriver::RegisterExtension("resume", [](const std::string& a, const Output& o) { return PauseOrResume(false, a, o); });
-    ScriptDriver::RegisterExtension("memory-warning", MemoryWarning);
-    ScriptDriver::RegisterExtension("deeplink", DeepLink);
-    ScriptDriver::RegisterExtension("native", Native);
+    ScriptDriver::RegisterExtension("focus", {"Platform", {{"lost|regained", "the app loses or regains the focus"}}}, Focus);
+    ScriptDriver::RegisterExtension("pause", {"Platform", {{"", "the app is paused"}}},
+                                    [](const std::string& a, const Output& o) { return PauseOrResume(true, a, o); });
+    ScriptDriver::RegisterExtension("resume", {"Platform", {{"", "the app resumes"}}},
+                                    [](const std::string& a, const Output& o) { return PauseOrResume(false, a, o); });
+    ScriptDriver::RegisterExtension("memory-warning", {"Platform", {{"", "the system warns of low memory"}}},
+                                    MemoryWarning);
+    ScriptDriver::RegisterExtension("deeplink", {"Platform", {{"URL", "the system activates this deep link"}}}, DeepLink);
+    ScriptDriver::RegisterExtension(
+        "native", {"Platform", {{"{\"cmd\":\"name\",\"args\":[...]}", "the native side sends this command"}}}, Native);
 }
 
 } // namespace Kestro

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/text/InvariantParse.h"
+#include "main/ScriptDriver.h"
 
 namespace Kestro {
 namespace {
@@ -31,18 +32,15 @@ std::string UsageText() {
            "                    system's, for HTTP and the live socket\n"
            "  --frames N        quit after N frames\n"
            "  --seconds S       quit after S seconds of real time\n"
-           "  --script FILE     drive the client from a script, one command per line:\n"
-           "                      wait N        let N frames pass\n"
-           "                      wait Ss       let S seconds pass (e.g. wait 1.5s)\n"
-           "                      tap PATH      tap the active object Root/Child/...\n"
-           "                      dump          print the visible object tree\n"
-           "                      print TEXT    print TEXT\n"
-           "                      quit          quit the client\n"
+           "  --script FILE     drive the client from a script, one command per line (below);\n"
            "                    blank lines and lines starting with # are skipped\n"
            "  --help            show this text\n"
            "Runs 60 frames per second until the client quits or a limit is reached. Exit code 0 on a\n"
            "clean quit, 1 when the client cannot start (its setup, boot or configuration fails),\n"
-           "2 for a command line or script it does not understand.\n";
+           "2 for a command line or script it does not understand.\n"
+           "\n"
+           "Script commands, by area:\n" +
+           ScriptDriver::CommandsHelp();
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {

@@ -22,6 +22,7 @@ struct ParseResult {
 };
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
+// The options and every script command registered so far (RegisterScriptCommands first).
 std::string UsageText();
 
 } // namespace Kestro

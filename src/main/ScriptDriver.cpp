@@ -1,5 +1,7 @@
 #include "main/ScriptDriver.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -32,6 +34,8 @@ bool ToNumber(const std::string& text, double& out) {
 struct Registered {
     ScriptDriver::Extension run;
     ScriptDriver::Echo echo;
+    ScriptDriver::Help help;
+    size_t order = 0; // when the word was first registered, which is where the help lists it
 };
 
 std::map<std::string, Registered>& Extensions() {
@@ -39,10 +43,83 @@ std::map<std::string, Registered>& Extensions() {
     return extensions;
 }
 
+// The words Parse itself knows.
+const std::vector<std::pair<std::string, ScriptDriver::Help>>& BuiltIns() {
+    static const std::vector<std::pair<std::string, ScriptDriver::Help>> builtIns = {
+        {"wait", {"Script", {{"N", "let N frames pass"}, {"Ss", "let S seconds pass (wait 1.5s)"}}}},
+        {"tap", {"Script", {{"PATH", "tap the active object Root/Child/..."}}}},
+        {"dump", {"Script", {{"", "print the visible object tree"}}}},
+        {"print", {"Script", {{"TEXT", "print TEXT"}}}},
+        {"quit", {"Script", {{"", "quit the client"}}}},
+    };
+    return builtIns;
+}
+
+// The words in the order the help lists them, each with its help (none: undocumented).
+std::vector<std::pair<std::string, const ScriptDriver::Help*>> Listed() {
+    std::vector<std::pair<std::string, const ScriptDriver::Help*>> words;
+    for (const auto& [word, help] : BuiltIns()) words.emplace_back(word, &help);
+    std::vector<const std::pair<const std::string, Registered>*> registered;
+    for (const auto& entry : Extensions()) registered.push_back(&entry);
+    std::sort(registered.begin(), registered.end(),
+              [](const auto* a, const auto* b) { return a->second.order < b->second.order; });
+    for (const auto* entry : registered) words.emplace_back(entry->first, &entry->second.help);
+    return words;
+}
+
 } // namespace
 
+void ScriptDriver::RegisterExtension(const std::string& word, Help help, Extension extension, Echo echo) {
+    auto& extensions = Extensions();
+    auto known = extensions.find(word);
+    const size_t order = known != extensions.end() ? known->second.order : extensions.size();
+    extensions[word] = Registered{std::move(extension), std::move(echo), std::move(help), order};
+}
+
 void ScriptDriver::RegisterExtension(const std::string& word, Extension extension, Echo echo) {
-    Extensions()[word] = Registered{std::move(extension), std::move(echo)};
+    RegisterExtension(word, Help{}, std::move(extension), std::move(echo));
+}
+
+std::vector<std::string> ScriptDriver::Words() {
+    std::vector<std::string> words;
+    for (const auto& [word, help] : Listed()) words.push_back(word);
+    return words;
+}
+
+std::vector<ScriptDriver::Form> ScriptDriver::FormsOf(const std::string& word) {
+    for (const auto& [listed, help] : Listed())
+        if (listed == word) return help->forms;
+    return {};
+}
+
+std::string ScriptDriver::CommandsHelp() {
+    constexpr size_t kWidest = 40;
+    const auto words = Listed();
+    // Groups in the order their first word is listed.
+    std::vector<std::string> groups;
+    size_t width = 0;
+    for (const auto& [word, help] : words) {
+        const std::string group = help->group.empty() ? "Undocumented" : help->group;
+        if (std::find(groups.begin(), groups.end(), group) == groups.end()) groups.push_back(group);
+        for (const auto& form : help->forms)
+            width = std::max(width, std::min(kWidest, word.size() + 1 + form.arguments.size()));
+    }
+    std::string out;
+    for (const auto& group : groups) {
+        out += "  " + group + ":\n";
+        for (const auto& [word, help] : words) {
+            if ((help->group.empty() ? "Undocumented" : help->group) != group) continue;
+            std::vector<Form> forms = help->forms;
+            if (forms.empty()) forms.push_back({"...", "(no help registered)"});
+            for (const auto& form : forms) {
+                std::string line = "    " + word + (form.arguments.empty() ? "" : " " + form.arguments);
+                if (line.size() > width + 4) line += "\n" + std::string(width + 6, ' ');
+                else line.append(width + 6 - line.size(), ' ');
+                out += line + form.does + "\n";
+            }
+        }
+    }
+    return out;
 }
 
 ScriptDriver::Echo ScriptDriver::SecretAfter(const std::string& verb) {

@@ -25,8 +25,27 @@ public:
     using Extension = std::function<Step(const std::string& args, const Output& output)>;
     // How a command's arguments appear in the transcript; empty: as written.
     using Echo = std::function<std::string(const std::string& args)>;
-    // Words must be registered before a script that uses them is parsed.
+    // What a word takes, for the program's help: its area, and each form of its arguments
+    // ("open|close DIALOG_NAME") with what it does.
+    struct Form {
+        std::string arguments;
+        std::string does;
+    };
+    struct Help {
+        std::string group;
+        std::vector<Form> forms;
+    };
+    // Words must be registered before a script that uses them is parsed. The help registered
+    // with a word is what --help lists for it, so the list holds exactly the words the parser
+    // knows; a word registered without help is listed as undocumented.
+    static void RegisterExtension(const std::string& word, Help help, Extension extension, Echo echo = {});
     static void RegisterExtension(const std::string& word, Extension extension, Echo echo = {});
+    // Every command, built-in and registered, grouped by area, one line per form.
+    static std::string CommandsHelp();
+    // The built-in words and the registered ones, in the order the help lists them.
+    static std::vector<std::string> Words();
+    // The forms listed for a word; empty for an unknown or undocumented one.
+    static std::vector<Form> FormsOf(const std::string& word);
     // An echo for "VERB SECRET ...": the word after `verb` is shortened as the log lines do.
     static Echo SecretAfter(const std::string& verb);
 

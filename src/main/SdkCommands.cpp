@@ -77,6 +77,20 @@ ScriptDriver::Step Sdk(const std::string& args, const ScriptDriver::Output& outp
 
 } // namespace
 
-void RegisterSdkScriptCommands() { ScriptDriver::RegisterExtension("sdk", Sdk); }
+void RegisterSdkScriptCommands() {
+    ScriptDriver::RegisterExtension(
+        "sdk",
+        {"SDK stand-ins",
+         {{"calls", "list what each SDK stand-in was asked"},
+          {"browser", "print and forget the addresses opened in the system browser"},
+          {"clipboard", "print the text last written to the clipboard"},
+          {"marketing-start ok|fail", "the marketing SDK reports its start"},
+          {"marketing-message CONTEXT", "the marketing SDK reports a message shown"},
+          {"help-centre", "print the help centre's state and calls"},
+          {"help-centre start [initialised|failed|never]",
+           "start the open settings dialog's help centre, ending as told"},
+          {"help-centre open", "open support from the settings dialog"}}},
+        Sdk);
+}
 
 } // namespace Kestro

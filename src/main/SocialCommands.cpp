@@ -192,8 +192,23 @@ ScriptDriver::Step Title(const std::string& args, const ScriptDriver::Output& ou
 } // namespace
 
 void RegisterSocialScriptCommands() {
-    ScriptDriver::RegisterExtension("social", Social);
-    ScriptDriver::RegisterExtension("title", Title);
+    ScriptDriver::RegisterExtension(
+        "social",
+        {"Application and dialogs",
+         {{"script success|cancelled|failed [ERROR TEXT]", "how the social SDK's next log-in ends"},
+          {"login", "log in to the social network"},
+          {"picture", "fetch the player's social picture"},
+          {"logout", "log out of the social network"},
+          {"state", "print the social log-in state"}}},
+        Social);
+    ScriptDriver::RegisterExtension(
+        "title",
+        {"Application and dialogs",
+         {{"open AutoLoginAsGuest|AutoLoginAsFBUser|AutoLoginAsAppleUser|ShowLoginChoice|HideLoginChoice",
+           "open the title dialog in this mode"},
+          {"status TEXT", "set the open title dialog's status text"},
+          {"state", "print the title dialog's buttons, status and copyright"}}},
+        Title);
 }
 
 } // namespace Kestro

@@ -11,6 +11,8 @@
 
 int main(int argc, char** argv) {
     using namespace Kestro;
+    // Before the usage text, which lists the script commands.
+    RegisterScriptCommands();
     ParseResult parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::cerr << "kestro: " << parsed.error << "\n" << UsageText();
@@ -22,7 +24,6 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    RegisterScriptCommands();
     ScriptDriver script;
     bool hasScript = !options.scriptFile.empty();
     if (hasScript) {

@@ -5,6 +5,11 @@
 #include <string_view>
 
 namespace Ostrel::Web::PageAddress {
+namespace {
+
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+} // namespace
 
 bool IsOpenable(const std::string& address) {
     constexpr std::string_view scheme = "https://";
@@ -27,8 +32,19 @@ std::string LogForm(std::string_view text) {
     const std::string_view page = text;
     std::string out;
     for (unsigned char c : page) {
-        // Cut only before the first byte of a character, never inside one.
-        if (out.size() >= kLongest && (c & 0xC0) != 0x80) {
+        if (out.size() >= kLongest) {
+            // Cut here whatever the bytes are; when the cut splits a character, drop its
+            // start too, but never more than one character (a run of stray continuation
+            // bytes is cut at the limit).
+            if (IsContinuation(c)) {
+                for (size_t back = 1; back <= 3 && back <= out.size(); ++back) {
+                    const auto b = static_cast<unsigned char>(out[out.size() - back]);
+                    if (!IsContinuation(b)) {
+                        if (b >= 0xC0) out.resize(out.size() - back);
+                        break;
+                    }
+                }
+            }
             out += "...";
             break;
         }

@@ -114,6 +114,10 @@ private:
     void OnConnected(boost::system::error_code ec) {
         if (!live_) return;
         if (ec) return Fail(ec, "connect");
+        // Frames are small and each waits for an answer (a pong, the closing handshake): without
+        // this, the kernel holds a frame back until the last one is acknowledged.
+        beast::get_lowest_layer(*ws_).socket().set_option(tcp::no_delay(true), ec);
+        if (ec) return Fail(ec, "connect");
         if constexpr (kSecure) {
             auto& tls = ws_->next_layer();
             SSL* handle = tls.native_handle();

@@ -127,11 +127,12 @@ std::optional<Failure> Check(sqlite3* db) {
     std::string verdict = ColumnText(check.stmt, 0);
     if (verdict != "ok") return Failure{SQLITE_CORRUPT, verdict};
     // A sound file whose schema refuses or redirects the store's writes (a trigger, a view in
-    // place of the table) would lose every save: it is as unusable as a damaged one.
+    // place of the table) would lose every save: it is as unusable as a damaged one. SQLite reads
+    // an object's kind and name without regard to case, and so does this check.
     Statement schema;
     if (auto f = Prepare(db,
-                         "SELECT count(*) FROM sqlite_master WHERE type = 'trigger'"
-                         " OR (name = 'local_settings' AND type <> 'table')",
+                         "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' COLLATE NOCASE"
+                         " OR (name = 'local_settings' COLLATE NOCASE AND type <> 'table' COLLATE NOCASE)",
                          schema))
         return f;
     rc = sqlite3_step(schema.stmt);
@@ -139,6 +140,23 @@ std::optional<Failure> Check(sqlite3* db) {
     if (sqlite3_column_int(schema.stmt, 0) != 0)
         return Failure{SQLITE_CORRUPT, "a trigger or view that the settings store does not make"};
     return std::nullopt;
+}
+
+// Failures that come from what the file holds (its schema refuses the store's rows, or it is
+// damaged), as against a lock, a full disk or a file that may only be read.
+bool IsDamage(int code) {
+    switch (code & 0xff) {
+    case SQLITE_ERROR:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+    case SQLITE_SCHEMA:
+    case SQLITE_FORMAT:
+        return true;
+    default:
+        return false;
+    }
 }
 
 std::optional<Failure> Load(sqlite3* db, const std::filesystem::path& file, SettingsValues::Map& out) {
@@ -195,8 +213,8 @@ std::optional<Failure> BindValue(sqlite3_stmt* insert, const std::string& key,
     return std::nullopt;
 }
 
-// Replaces the stored rows with these values in one transaction; the caller rolls back on failure.
-std::optional<Failure> WriteAll(sqlite3* db, const SettingsValues::Map& values) {
+// Replaces the stored rows with these values in one transaction.
+std::optional<Failure> WriteAllOnce(sqlite3* db, const SettingsValues::Map& values) {
     if (auto f = Exec(db, "BEGIN IMMEDIATE")) return f;
     if (auto f = Exec(db, kDeleteAll)) return f;
     {
@@ -210,6 +228,13 @@ std::optional<Failure> WriteAll(sqlite3* db, const SettingsValues::Map& values) 
         }
     }
     return Exec(db, "COMMIT");
+}
+
+// The same, rolled back when it fails.
+std::optional<Failure> WriteAll(sqlite3* db, const SettingsValues::Map& values) {
+    auto failure = WriteAllOnce(db, values);
+    if (failure && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return failure;
 }
 
 } // namespace
@@ -271,6 +296,11 @@ bool SqliteLocalSettings::IsPersistent() const {
     return db_ != nullptr;
 }
 
+bool SqliteLocalSettings::IsReadOnly() const {
+    std::lock_guard lock(mutex_);
+    return db_ && sqlite3_db_readonly(db_->db, "main") == 1;
+}
+
 bool SqliteLocalSettings::Commit(SettingsValues& values) {
     if (!db_) {
         Log::Error("local settings: not saved, " + file_.string() + " is not in use");
@@ -278,9 +308,24 @@ bool SqliteLocalSettings::Commit(SettingsValues& values) {
     }
     if (!values.Dirty()) return true;
 
-    sqlite3* db = db_->db;
-    if (auto failure = WriteAll(db, values.All())) {
-        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    auto failure = WriteAll(db_->db, values.All());
+    if (failure && IsDamage(failure->code)) {
+        // A file that refuses every save is damaged: it goes aside and the values go into a
+        // fresh file, so the failure is reported once and not on every later save.
+        Log::Error("local settings: saving to " + file_.string() + " failed (" + failure->message +
+                   "); moving it aside to " + file_.string() + ".corrupt and saving into a new file");
+        db_.reset();
+        MoveAside(file_);
+        sqlite3* db = nullptr;
+        if (auto again = OpenFile(file_, db, false)) {
+            Log::Error("local settings: cannot create " + file_.string() + " (" + again->message +
+                       "); keeping values in memory only");
+            return false;
+        }
+        db_ = std::make_unique<Database>(db);
+        failure = WriteAll(db, values.All());
+    }
+    if (failure) {
         Log::Error("local settings: saving to " + file_.string() + " failed: " + failure->message);
         return false;
     }

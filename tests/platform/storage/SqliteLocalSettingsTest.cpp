@@ -36,6 +36,7 @@ const std::string kBinaryText("line\nwith\0nul and \xC3\xA9", 20);
 TEST_F(SqliteLocalSettingsTest, SavedValuesSurviveReopening) {
     auto first = Open();
     EXPECT_TRUE(first->IsPersistent());
+    EXPECT_FALSE(first->IsReadOnly());
     first->SetInt("coins", -2147483647 - 1);
     first->SetFloat("volume", 0.1f);
     first->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
@@ -208,8 +209,123 @@ INSTANTIATE_TEST_SUITE_P(
                                                nullptr, nullptr, nullptr),
                                   SQLITE_OK);
                         sqlite3_close(db);
+                    }},
+        CorruptCase{"ViewUnderAnotherSpelling",
+                    [](const std::filesystem::path& file, const TempFolder&) {
+                        // SQLite names ignore case: this view is the store's table.
+                        std::filesystem::remove(file);
+                        sqlite3* db = nullptr;
+                        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+                        EXPECT_EQ(sqlite3_exec(db,
+                                               "CREATE VIEW Local_Settings AS"
+                                               " SELECT 'key0' AS key, 'string' AS kind, 'v' AS value",
+                                               nullptr, nullptr, nullptr),
+                                  SQLITE_OK);
+                        sqlite3_close(db);
+                    }},
+        CorruptCase{"TriggerWhoseKindIsInCapitals",
+                    [](const std::filesystem::path& file, const TempFolder&) {
+                        // SQLite reads an object's kind without regard to case too.
+                        sqlite3* db = nullptr;
+                        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+                        EXPECT_EQ(sqlite3_exec(db,
+                                               "CREATE TRIGGER drop_writes BEFORE INSERT ON local_settings"
+                                               " BEGIN SELECT RAISE(IGNORE); END;"
+                                               " PRAGMA writable_schema = ON;"
+                                               " UPDATE sqlite_master SET type = 'TRIGGER' WHERE name = 'drop_writes';"
+                                               " PRAGMA writable_schema = OFF;",
+                                               nullptr, nullptr, nullptr),
+                                  SQLITE_OK);
+                        sqlite3_close(db);
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Opens a second connection to the file and runs this SQL on it.
+void ExecOn(const std::filesystem::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+struct RefusingCase {
+    const char* name;
+    // Makes the file refuse the store's writes; true when done before the store opens it.
+    bool beforeOpen;
+    const char* sql;
+};
+
+void PrintTo(const RefusingCase& c, std::ostream* os) { *os << c.name; }
+
+class SqliteLocalSettingsRefusingTest : public SqliteLocalSettingsTest,
+                                        public ::testing::WithParamInterface<RefusingCase> {};
+
+TEST_P(SqliteLocalSettingsRefusingTest, FailedSaveIsReportedOnceAndTheValuesGoIntoANewFile) {
+    {
+        auto s = Open();
+        s->SetString("kept", "from before");
+        ASSERT_TRUE(s->Save());
+    }
+    if (GetParam().beforeOpen) ExecOn(File(), GetParam().sql);
+    auto s = Open();
+    if (!GetParam().beforeOpen) ExecOn(File(), GetParam().sql);
+    if (HasFatalFailure()) return;
+    const std::string refusing = ReadBytes(File());
+    log.Clear();
+
+    s->SetInt("coins", 5);
+    EXPECT_TRUE(s->Save());
+    EXPECT_EQ(log.Messages(Level::Error).size(), 1u);
+    EXPECT_TRUE(log.Contains(Level::Error, "moving it aside"));
+    EXPECT_EQ(ReadBytes(File().string() + ".corrupt"), refusing);
+
+    log.Clear();
+    s->SetInt("coins", 6);
+    EXPECT_TRUE(s->Save());
+    s.reset();
+    auto reopened = Open();
+    EXPECT_EQ(reopened->GetInt("coins"), 6);
+    EXPECT_EQ(reopened->GetString("kept"), "from before");
+    EXPECT_TRUE(log.Messages(Level::Error).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SqliteLocalSettingsRefusingTest,
+    ::testing::Values(
+        // Every row reads, but no insert can fill the extra column.
+        RefusingCase{"TableWithAColumnTheStoreDoesNotFill", true,
+                     "DROP TABLE local_settings;"
+                     " CREATE TABLE local_settings (key TEXT PRIMARY KEY, kind TEXT, value, extra NOT NULL);"
+                     " INSERT INTO local_settings VALUES ('kept', 'string', 'from before', 1)"},
+        // Another program puts a view in place of the table while the store is open.
+        RefusingCase{"ViewMadeWhileOpen", false,
+                     "DROP TABLE local_settings;"
+                     " CREATE VIEW LOCAL_SETTINGS AS SELECT 'kept' AS key, 'string' AS kind, 'x' AS value"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteLocalSettingsTest, ReadOnlyFileIsKeptAndSavesFail) {
+    {
+        auto s = Open();
+        s->SetString("kept", "yes");
+        ASSERT_TRUE(s->Save());
+    }
+    // Byte 18 is the file format a writer must understand; a newer one makes the file read-only.
+    std::string bytes = ReadBytes(File());
+    bytes[18] = 3;
+    temp.Write(std::filesystem::relative(File(), temp.Path()), bytes);
+    log.Clear();
+
+    auto s = Open();
+    EXPECT_TRUE(s->IsPersistent());
+    EXPECT_TRUE(s->IsReadOnly());
+    EXPECT_EQ(s->GetString("kept"), "yes");
+    s->SetString("kept", "changed");
+    EXPECT_FALSE(s->Save());
+    EXPECT_FALSE(std::filesystem::exists(File().string() + ".corrupt"));
+    EXPECT_EQ(ReadBytes(File()), bytes);
+}
 
 TEST_F(SqliteLocalSettingsTest, UnusableLocationKeepsValuesInMemoryAndSaveFails) {
     temp.Write("data", "a file where the folder should be");
