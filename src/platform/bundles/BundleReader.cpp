@@ -161,7 +161,7 @@ std::string MemberName(archive_entry* entry) {
 
 bool IsPlainMemberName(std::string_view name) {
     if (name.empty() || name.size() > 100) return false;
-    if (name.find("..") != std::string_view::npos) return false;
+    if (name == "." || name.find("..") != std::string_view::npos) return false;
     for (unsigned char c : name)
         if (c < 0x20 || c == 0x7f || c == '/' || c == '\\') return false;
     return true;

@@ -3,7 +3,7 @@
 //
 // The bundle file format: a POSIX ustar archive, uncompressed.
 //   - Every member is a regular file; its name is a plain file name: 1 to 100 bytes, no "/" or
-//     "\", no "..", no control characters, unique in the archive.
+//     "\", not ".", no "..", no control characters, unique in the archive.
 //   - The first member is "manifest.json", a JSON object:
 //       {"format": 1, "assets": [{"name": "tallButton", "kind": "sprite", "width": 256,
 //                                 "height": 512}, ...]}
