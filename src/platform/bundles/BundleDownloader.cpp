@@ -64,10 +64,10 @@ BundleDownloader::~BundleDownloader() { engine_.RemoveSystem(system_); }
 void BundleDownloader::Download(BundleSource source, BundleCompletion done) {
     const Hash128 key = source.key;
     if (auto inFlight = waiting_.find(key); inFlight != waiting_.end()) {
-        inFlight->second.push_back(std::move(done));
+        inFlight->second.completions.push_back(std::move(done));
         return;
     }
-    waiting_[key].push_back(std::move(done));
+    waiting_[key] = Waiting{source.entryName, {std::move(done)}};
 
     if (BundlePtr loaded = loaded_.Find(key)) {
         handover_->Put(key, BundleLoad{loaded, BundleOrigin::Loaded, 0, {}});
@@ -106,12 +106,12 @@ void BundleDownloader::Deliver() {
 }
 
 void BundleDownloader::Finish(const Hash128& key, const BundleLoad& arrived) {
-    BundleLoad load = arrived;
-    if (load.bundle) load.bundle = loaded_.Add(key, load.bundle);
-    else Log::Warning("BundleDownloader - bundle " + key.Hex() + " failed: " + load.error);
     auto found = waiting_.find(key);
     if (found == waiting_.end()) return;
-    auto completions = std::move(found->second);
+    BundleLoad load = arrived;
+    if (load.bundle) load.bundle = loaded_.Add(key, load.bundle);
+    else Log::Warning("BundleDownloader - " + found->second.entryName + " failed: " + load.error);
+    auto completions = std::move(found->second.completions);
     waiting_.erase(found);
     for (auto& done : completions) {
         if (!done) continue;

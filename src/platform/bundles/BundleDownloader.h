@@ -79,7 +79,11 @@ private:
     DownloadLimits limits_;
     LoadedBundles loaded_;
     std::shared_ptr<Handover> handover_;
-    std::map<Hash128, std::vector<BundleCompletion>> waiting_;
+    struct Waiting {
+        std::string entryName;
+        std::vector<BundleCompletion> completions;
+    };
+    std::map<Hash128, Waiting> waiting_;
     int system_ = -1;
 };
 
