@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "BundleArchives.h"
 #include "platform/bundles/BundleReader.h"
+#include "support/TempFolder.h"
 
 using namespace Platform::Bundles;
 using namespace BundleTests;
@@ -235,6 +237,29 @@ TEST(BundleReaderTest, PlainNamesAreFileNamesWithoutSeparatorsOrClimbing) {
         EXPECT_FALSE(IsPlainMemberName(bad)) << bad;
     EXPECT_FALSE(IsPlainMemberName(std::string(101, 'a')));
     EXPECT_FALSE(IsPlainMemberName(std::string("a\0b", 3)));
+}
+
+} // namespace
+
+namespace {
+
+// The fuzz corpus starts from a valid bundle and from every kind of refusal.
+TEST(BundleReaderTest, TheFuzzCorpusHoldsOneGoodBundleAndRefusedOnes) {
+    const std::filesystem::path corpus = std::filesystem::path(KESTRO_SOURCE_DIR) / "fuzz/corpus/bundle_reader";
+    std::size_t good = 0, refused = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        auto read = ReadBundle(TestSupport::ReadBytes(entry.path()));
+        const std::string name = entry.path().filename().string();
+        if (name == "good.bundle" || name == "empty-manifest.bundle") {
+            EXPECT_TRUE(read.bundle) << name << ": " << read.error;
+            ++good;
+        } else {
+            EXPECT_FALSE(read.bundle) << name;
+            ++refused;
+        }
+    }
+    EXPECT_EQ(good, 2u);
+    EXPECT_GE(refused, 5u);
 }
 
 } // namespace
