@@ -5,7 +5,9 @@
 // Admin: POST /__admin/content/bundle {path, sprites: [{name, width, height}], fault, delayMs}
 // makes a bundle of generated pictures (make-bundle.js, with GNU tar) and serves it at path.
 // fault: "fail" (500), "truncate" (half the announced body, then the connection closes),
-// "corrupt" (every byte of the second half inverted), or none; delayMs holds the answer back.
+// "corrupt" (the bytes of the first block after the first header, the manifest's, inverted: a tar
+// reader ignores what follows the end of the archive, so damage there would change nothing), or
+// none; delayMs holds the answer back.
 
 const { makeBundle } = require('../make-bundle');
 
@@ -30,7 +32,7 @@ function register(router, state) {
           return;
         case 'corrupt': {
           const damaged = Buffer.from(bytes);
-          for (let i = Math.floor(damaged.length / 2); i < damaged.length; i++) damaged[i] ^= 0xff;
+          for (let i = 512; i < Math.min(1024, damaged.length); i++) damaged[i] ^= 0xff;
           res.writeHead(200, headers);
           res.end(damaged);
           return;

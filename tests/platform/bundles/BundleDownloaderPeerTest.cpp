@@ -44,7 +44,7 @@ protected:
                                          {{"name", "squareButton"}, {"width", 16}, {"height", 16}}}},
                             {"fault", fault},
                             {"delayMs", delayMs}};
-        auto [status, answer] = admin->Call("POST", "/__admin/content/bundle", body.dump());
+        auto [status, answer] = admin->Call("POST", "/content/bundle", body.dump());
         ASSERT_EQ(status, 200) << answer;
     }
 
@@ -126,7 +126,7 @@ TEST_P(BundleDownloaderPeerFailureTest, FailsAndCachesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Roads, BundleDownloaderPeerFailureTest,
                          ::testing::Values(PeerFailure{"fail", 0, 1u << 20, "HTTP status 500"},
-                                           PeerFailure{"truncate", 0, 1u << 20, ""},
+                                           PeerFailure{"truncate", 0, 1u << 20, "connection error"},
                                            PeerFailure{"corrupt", 0, 1u << 20, "unreadable bundle"},
                                            PeerFailure{"", 3000, 1u << 20, "timed out"},
                                            PeerFailure{"", 0, 1024, "answer too large"}),
