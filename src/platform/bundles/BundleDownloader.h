@@ -4,7 +4,9 @@
 // Threads: Download, the registry and the destructor are main-thread only. The exchange runs on
 // the HTTP client's worker, where the answer is also read and written to the cache; the result
 // is handed over on the main thread, in the first frame (after its frame hooks) that sees it,
-// where the completions run. A completion always runs in a later frame, never inside Download.
+// where the completions run. A completion always runs in a later frame, never inside Download;
+// it may call Download again but must not destroy its downloader. A cached file is read (and
+// checked) on the main thread, inside Download.
 // One request per key at a time: a second Download of a key in flight waits for the first's
 // result. A bundle already loaded, or whole in the cache, is taken without a request.
 #include <chrono>

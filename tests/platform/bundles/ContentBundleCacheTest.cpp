@@ -50,3 +50,25 @@ TEST_F(ContentBundleCacheTest, ALoadedBundleKeepsTheFilesUntilItIsUnloaded) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LoadedBundlesTest, TheFirstBundleUnderAKeyStaysAndUnloadAllEmptiesTheRegistry) {
+    ContentBundleCache::ResetForTests();
+    auto first = std::make_shared<const Bundles::Bundle>(std::vector<Bundles::BundleAsset>{});
+    auto second = std::make_shared<const Bundles::Bundle>(std::vector<Bundles::BundleAsset>{});
+    Bundles::LoadedBundles loaded;
+    EXPECT_EQ(loaded.Add(Hash128::Of("a"), first), first);
+    EXPECT_EQ(loaded.Add(Hash128::Of("a"), second), first) << "a key loads once";
+    EXPECT_EQ(loaded.Add(Hash128::Of("b"), nullptr), nullptr);
+    EXPECT_EQ(loaded.Add(Hash128::Of("b"), second), second);
+    EXPECT_EQ(loaded.Count(), 2u);
+    EXPECT_TRUE(loaded.Unload(Hash128::Of("a")));
+    EXPECT_EQ(loaded.Find(Hash128::Of("a")), nullptr);
+    EXPECT_TRUE(ContentBundleCache::InUse());
+    EXPECT_EQ(loaded.UnloadAll(), 1u);
+    EXPECT_FALSE(ContentBundleCache::InUse());
+    EXPECT_EQ(loaded.UnloadAll(), 0u);
+}
+
+} // namespace
