@@ -6,6 +6,8 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/net/NetServices.h"
+#include "platform/net/ThreadPool.h"
 
 namespace Platform::Bundles {
 
@@ -53,9 +55,15 @@ BundleLoad FromAnswer(const Net::HttpResponse& answer, const BundleSource& sourc
 } // namespace
 
 BundleDownloader::BundleDownloader(Engine& engine, std::shared_ptr<Net::HttpClient> client, BundleCache cache,
-                                   DownloadLimits limits)
+                                   DownloadLimits limits, Runner runner)
     : engine_(engine), client_(std::move(client)), cache_(std::move(cache)), limits_(limits),
-      handover_(std::make_shared<Handover>()) {
+      runner_(std::move(runner)), handover_(std::make_shared<Handover>()) {
+    if (!runner_) {
+        runner_ = [](std::function<void()> task) {
+            auto pool = Net::SharedThreadPool();
+            if (!pool || !pool->Post(task)) task();
+        };
+    }
     system_ = engine_.AddSystem(SystemPhase::AfterFrameHooks, [this](float) { Deliver(); });
 }
 
@@ -73,31 +81,34 @@ void BundleDownloader::Download(BundleSource source, BundleCompletion done) {
         handover_->Put(key, BundleLoad{loaded, BundleOrigin::Loaded, 0, {}});
         return;
     }
-    if (auto bytes = cache_.Load(key)) {
-        BundleReadResult read = ReadBundle(*bytes, limits_.bundle);
-        if (read.bundle) {
-            handover_->Put(key, BundleLoad{std::move(read.bundle), BundleOrigin::Cache, 0, {}});
+    runner_([handover = handover_, source = std::move(source), cache = cache_, limits = limits_,
+             client = client_] {
+        const Hash128& key = source.key;
+        if (auto bytes = cache.Load(key)) {
+            BundleReadResult read = ReadBundle(*bytes, limits.bundle);
+            if (read.bundle) {
+                handover->Put(key, BundleLoad{std::move(read.bundle), BundleOrigin::Cache, 0, {}});
+                return;
+            }
+            // A damaged cache file is dropped and fetched again.
+            Log::Warning("BundleDownloader - cached " + source.entryName + " is unreadable (" + read.error +
+                         "); downloading it again");
+            cache.Remove(key);
+        }
+        if (!client) {
+            handover->Put(key, BundleLoad{nullptr, BundleOrigin::Network, 0, "no HTTP client"});
             return;
         }
-        // A damaged cache file is dropped and fetched again.
-        Log::Warning("BundleDownloader - cached " + source.entryName + " is unreadable (" + read.error +
-                     "); downloading it again");
-        cache_.Remove(key);
-    }
-    if (!client_) {
-        handover_->Put(key, BundleLoad{nullptr, BundleOrigin::Network, 0, "no HTTP client"});
-        return;
-    }
-    Net::HttpRequest request(Net::HttpVerb::Get, source.url, {}, {}, limits_.timeout, limits_.bundle.maxBundleBytes);
-    client_->Send(std::move(request), [handover = handover_, source, cache = cache_,
-                                       limits = limits_.bundle](Net::HttpResponse answer) {
-        BundleLoad load;
-        try {
-            load = FromAnswer(answer, source, cache, limits);
-        } catch (const std::exception& e) {
-            load = BundleLoad{nullptr, BundleOrigin::Network, answer.statusCode, e.what()};
-        }
-        handover->Put(source.key, std::move(load));
+        Net::HttpRequest request(Net::HttpVerb::Get, source.url, {}, {}, limits.timeout, limits.bundle.maxBundleBytes);
+        client->Send(std::move(request), [handover, source, cache, bundleLimits = limits.bundle](Net::HttpResponse answer) {
+            BundleLoad load;
+            try {
+                load = FromAnswer(answer, source, cache, bundleLimits);
+            } catch (const std::exception& e) {
+                load = BundleLoad{nullptr, BundleOrigin::Network, answer.statusCode, e.what()};
+            }
+            handover->Put(source.key, std::move(load));
+        });
     });
 }
 

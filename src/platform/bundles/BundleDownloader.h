@@ -1,12 +1,13 @@
 #pragma once
 // Downloads content bundles by address and cache key, keeps them in the bundle cache and loads
 // them into the registry of loaded bundles.
-// Threads: Download, the registry and the destructor are main-thread only. The exchange runs on
-// the HTTP client's worker, where the answer is also read and written to the cache; the result
-// is handed over on the main thread, in the first frame (after its frame hooks) that sees it,
-// where the completions run. A completion always runs in a later frame, never inside Download;
-// it may call Download again but must not destroy its downloader. A cached file is read (and
-// checked) on the main thread, inside Download.
+// Threads: Download, the registry and the destructor are main-thread only. A cached file is read
+// and checked on a background worker (the shared thread pool unless another runner is given),
+// which also sends the request when there is none; the exchange runs on the HTTP client's
+// worker, where the answer is read and written to the cache. The result is handed over on the
+// main thread, in the first frame (after its frame hooks) that sees it, where the completions
+// run. A completion always runs in a later frame, never inside Download; it may call Download
+// again but must not destroy its downloader.
 // One request per key at a time: a second Download of a key in flight waits for the first's
 // result. A bundle already loaded, or whole in the cache, is taken without a request.
 #include <chrono>
@@ -55,8 +56,11 @@ struct DownloadLimits {
 
 class BundleDownloader {
 public:
+    // Runs a task off the main thread.
+    using Runner = std::function<void(std::function<void()>)>;
+    // Without a runner, tasks go to the shared thread pool.
     BundleDownloader(Engine& engine, std::shared_ptr<Net::HttpClient> client, BundleCache cache,
-                     DownloadLimits limits = {});
+                     DownloadLimits limits = {}, Runner runner = {});
     ~BundleDownloader();
     BundleDownloader(const BundleDownloader&) = delete;
     BundleDownloader& operator=(const BundleDownloader&) = delete;
@@ -79,6 +83,7 @@ private:
     std::shared_ptr<Net::HttpClient> client_;
     BundleCache cache_;
     DownloadLimits limits_;
+    Runner runner_;
     LoadedBundles loaded_;
     std::shared_ptr<Handover> handover_;
     struct Waiting {

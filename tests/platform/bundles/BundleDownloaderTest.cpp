@@ -36,7 +36,9 @@ protected:
     std::string good = BundleTests::TarArchive(BundleTests::GoodMembers());
 
     std::unique_ptr<BundleDownloader> Make() {
-        return std::make_unique<BundleDownloader>(engine, http, BundleCache(temp.Path() / "bundles"), limits);
+        // Background tasks run at once, so the fake client holds each request when Download returns.
+        return std::make_unique<BundleDownloader>(engine, http, BundleCache(temp.Path() / "bundles"), limits,
+                                                  [](std::function<void()> task) { task(); });
     }
 
     // Downloads, answers every request and steps frames until the completion ran.
