@@ -1,0 +1,97 @@
+#pragma once
+// Downloads content bundles by address and cache key, keeps them in the bundle cache and loads
+// them into the registry of loaded bundles.
+// Threads: Download, the registry and the destructor are main-thread only. A cached file is read
+// and checked on a background worker (the shared thread pool unless another runner is given),
+// which also sends the request when there is none; the exchange runs on the HTTP client's
+// worker, where the answer is read and written to the cache. The result is handed over on the
+// main thread, in the first frame (after its frame hooks) that sees it, where the completions
+// run. A completion always runs in a later frame, never inside Download; it may call Download
+// again but must not destroy its downloader.
+// One request per key at a time: a second Download of a key in flight waits for the first's
+// result. A bundle already loaded, or whole in the cache, is taken without a request.
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/bundles/BundleCache.h"
+#include "platform/bundles/BundleReader.h"
+#include "platform/bundles/Hash128.h"
+#include "platform/bundles/LoadedBundles.h"
+#include "platform/net/HttpClient.h"
+
+namespace Platform {
+class Engine;
+}
+
+namespace Platform::Bundles {
+
+struct BundleSource {
+    std::string url;
+    // Name and version of the cache entry (e.g. "icons" + game + version); for logs only.
+    std::string entryName;
+    Hash128 key;
+};
+
+enum class BundleOrigin { None, Loaded, Cache, Network };
+
+struct BundleLoad {
+    BundlePtr bundle;  // null when the download failed
+    BundleOrigin origin = BundleOrigin::None;
+    int statusCode = 0;    // the HTTP status, when an answer arrived
+    std::string error;     // why it failed; empty on success
+    bool Ok() const { return bundle != nullptr; }
+};
+
+using BundleCompletion = std::function<void(const BundleLoad&)>;
+
+struct DownloadLimits {
+    std::chrono::milliseconds timeout{60000}; // the whole exchange
+    BundleLimits bundle;                      // maxBundleBytes is also the answer's size limit
+};
+
+class BundleDownloader {
+public:
+    // Runs a task off the main thread.
+    using Runner = std::function<void(std::function<void()>)>;
+    // Without a runner, tasks go to the shared thread pool.
+    BundleDownloader(Engine& engine, std::shared_ptr<Net::HttpClient> client, BundleCache cache,
+                     DownloadLimits limits = {}, Runner runner = {});
+    ~BundleDownloader();
+    BundleDownloader(const BundleDownloader&) = delete;
+    BundleDownloader& operator=(const BundleDownloader&) = delete;
+
+    void Download(BundleSource source, BundleCompletion done);
+
+    LoadedBundles& Loaded() { return loaded_; }
+    const BundleCache& Cache() const { return cache_; }
+    bool Unload(const Hash128& key) { return loaded_.Unload(key); }
+    std::size_t UnloadAll() { return loaded_.UnloadAll(); }
+    std::size_t InFlightCount() const { return waiting_.size(); }
+
+    struct Handover; // results waiting for the main thread
+
+private:
+    void Deliver();
+    void Finish(const Hash128& key, const BundleLoad& load);
+
+    Engine& engine_;
+    std::shared_ptr<Net::HttpClient> client_;
+    BundleCache cache_;
+    DownloadLimits limits_;
+    Runner runner_;
+    LoadedBundles loaded_;
+    std::shared_ptr<Handover> handover_;
+    struct Waiting {
+        std::string entryName;
+        std::vector<BundleCompletion> completions;
+    };
+    std::map<Hash128, Waiting> waiting_;
+    int system_ = -1;
+};
+
+} // namespace Platform::Bundles
