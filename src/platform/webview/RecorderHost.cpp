@@ -73,6 +73,8 @@ void RecorderView::Load(const std::string& address) {
     });
 }
 
+void RecorderView::QueueLoadFailure(std::string reason) { loadFailures_.push_back(std::move(reason)); }
+
 void RecorderView::FinishPendingLoad() {
     Later([this] { Settle(true, ""); });
 }
