@@ -330,7 +330,10 @@ struct ViewCore : std::enable_shared_from_this<ViewCore> {
     }
 
     void CheckDeadline(Clock::time_point now) {
-        if (load.pending && now > load.deadline) FinishLoad(false, "the page did not load in time");
+        if (!load.pending || now <= load.deadline) return;
+        // The browser would go on waiting for the server; the page stays as it was.
+        Command("Page.stopLoading", json::object());
+        FinishLoad(false, "the page did not load in time");
     }
 
     void Destroy() {

@@ -123,6 +123,24 @@ TEST_F(ChromiumHostBrowserTest, LoadsEndOnceEachAsFinishedOrFailed) {
     EXPECT_TRUE(w->gone.empty());
 }
 
+TEST_F(ChromiumHostBrowserTest, APageThatNeverAnswersFailsAtItsLimitOnce) {
+    TestSupport::LoopbackPort silent(TestSupport::LoopbackPort::Mode::Silent);
+    ASSERT_GT(silent.Port(), 0);
+    ChromiumSettings settings;
+    settings.browser.tempRoot = temp_.Path();
+    settings.loadTimeout = std::chrono::milliseconds(1500);
+    host_.emplace(std::move(settings));
+    auto w = Watch();
+    ASSERT_TRUE(LoadAndWait(*w, "http://127.0.0.1:" + std::to_string(silent.Port()) + "/never"));
+    ASSERT_EQ(w->outcome.failed.size(), 1u);
+    EXPECT_EQ(w->outcome.failed[0].reason, "the page did not load in time");
+    // The view is still usable, and the stopped load reports nothing more.
+    ASSERT_TRUE(LoadAndWait(*w, Page("blank.html")));
+    EXPECT_EQ(w->outcome.finished.size(), 1u);
+    Settle();
+    EXPECT_EQ(w->outcome.Count(), 2u);
+}
+
 TEST_F(ChromiumHostBrowserTest, DocumentStartScriptRunsBeforeThePagesOwn) {
     auto w = Watch();
     w->view->AddDocumentStartScript("window.startRan = true;");
