@@ -136,7 +136,7 @@ std::string OriginOf(const std::string& address) {
     if (authority.empty()) return {};
     // The browser leaves the scheme's own port out of an origin.
     const std::string defaultPort = scheme == "http" ? ":80" : ":443";
-    if (authority.size() > defaultPort.size() && authority.ends_with(defaultPort) && authority.find(']') == std::string::npos)
+    if (authority.size() > defaultPort.size() && authority.ends_with(defaultPort))
         authority.resize(authority.size() - defaultPort.size());
     return scheme + "://" + authority;
 }
