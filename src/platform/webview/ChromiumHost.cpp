@@ -111,7 +111,7 @@ struct ViewCore : std::enable_shared_from_this<ViewCore> {
         std::string address; // for the log and the callbacks
         std::string loaderId;
         bool replied = false;
-        bool loadFiredEarly = false;
+        std::set<std::string> loadedEarly; // loaders whose load event came before the reply
         std::string httpError;
         Clock::time_point deadline;
     } load;
@@ -186,6 +186,7 @@ struct ViewCore : std::enable_shared_from_this<ViewCore> {
         sessionId = session;
         host->bySession[session] = weak_from_this();
         Command("Page.enable", json::object());
+        Command("Page.setLifecycleEventsEnabled", {{"enabled", true}});
         Command("Runtime.enable", json::object());
         Command("Network.enable", json::object());
         Command("Inspector.enable", json::object());
@@ -207,6 +208,11 @@ struct ViewCore : std::enable_shared_from_this<ViewCore> {
             Log::Warning("web view: load of " + load.address + " failed: " + reason);
             lists->loadFailed.Invoke(LoadFailure{load.address, reason});
         }
+    }
+
+    void EndLoadAtItsEvent() {
+        if (!load.httpError.empty()) FinishLoad(false, load.httpError);
+        else FinishLoad(true, "");
     }
 
     void Gone(const std::string& reason) {
@@ -251,14 +257,16 @@ struct ViewCore : std::enable_shared_from_this<ViewCore> {
             double code = status->get<double>();
             if (code >= 400 && (load.loaderId.empty() || load.loaderId == TextOf(params, "loaderId")))
                 load.httpError = "the server answered HTTP " + std::to_string(static_cast<int>(code));
-        } else if (method == "Page.loadEventFired") {
-            if (!load.pending) return;
+        } else if (method == "Page.lifecycleEvent") {
+            // The load event of the main frame's document, matched to the load by its loader, so
+            // the blank page's own or a previous document's cannot end it.
+            if (!load.pending || TextOf(params, "name") != "load" || TextOf(params, "frameId") != targetId) return;
+            std::string loaderId = TextOf(params, "loaderId");
             if (!load.replied) {
-                load.loadFiredEarly = true;
+                load.loadedEarly.insert(loaderId);
                 return;
             }
-            if (!load.httpError.empty()) FinishLoad(false, load.httpError);
-            else FinishLoad(true, "");
+            if (loaderId == load.loaderId) EndLoadAtItsEvent();
         } else if (method == "Inspector.targetCrashed") {
             Gone("the page's renderer crashed");
         } else if (method == "Inspector.detached") {
@@ -322,10 +330,7 @@ struct ViewCore : std::enable_shared_from_this<ViewCore> {
                 self->FinishLoad(true, "");
                 return;
             }
-            if (self->load.loadFiredEarly) {
-                if (!self->load.httpError.empty()) self->FinishLoad(false, self->load.httpError);
-                else self->FinishLoad(true, "");
-            }
+            if (self->load.loadedEarly.contains(self->load.loaderId)) self->EndLoadAtItsEvent();
         });
     }
 

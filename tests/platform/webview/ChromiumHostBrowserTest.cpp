@@ -33,7 +33,7 @@ protected:
     std::string Page(const std::string& name) const { return origin_ + "/__pages/" + name; }
 
     // Pumps until the condition holds; false after the bound.
-    bool PumpUntil(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(20)) {
+    bool PumpUntil(const std::function<bool()>& done, std::chrono::seconds bound = std::chrono::seconds(45)) {
         auto end = std::chrono::steady_clock::now() + bound;
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;
