@@ -11,7 +11,9 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <cerrno>
 #include <signal.h>
+#include <unistd.h>
 #include <thread>
 
 using namespace Platform::WebView;
@@ -279,6 +281,24 @@ TEST_F(ChromiumHostBrowserTest, AKilledBrowserFailsEveryViewAndLaterCallsFast) {
     ASSERT_TRUE(LoadAndWait(*fresh, Page("blank.html")));
     EXPECT_EQ(fresh->outcome.failed.size(), 1u);
     ASSERT_TRUE(PumpUntil([&] { return !fresh->gone.empty(); }));
+}
+
+TEST_F(ChromiumHostBrowserTest, ShutdownEndsTheBrowsersWholeProcessGroup) {
+    auto w = Watch();
+    ASSERT_TRUE(LoadAndWait(*w, Page("blank.html")));
+    int group = host_->BrowserPid();
+    ASSERT_GT(group, 0);
+    ASSERT_EQ(::getpgid(group), group) << "the browser leads a group of its own";
+    host_->Shutdown();
+    host_->Pump();
+    EXPECT_EQ(w->gone.size(), 1u);
+    // Its renderers and helpers go with it (a bounded wait: orphans are reaped by the system).
+    bool ended = false;
+    for (int i = 0; i < 500 && !ended; ++i) {
+        ended = ::kill(-group, 0) != 0 && errno == ESRCH;
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(ended);
 }
 
 TEST(ChromiumHostStartTest, ABrowserThatCannotStartFailsEveryCall) {
