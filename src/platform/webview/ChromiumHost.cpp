@@ -69,6 +69,7 @@ struct ChromiumHost::Core : std::enable_shared_from_this<ChromiumHost::Core> {
     BrowserProcess browser;
     bool started = false;
     bool heardFromBrowser = false;
+    bool quiet = false; // nothing more is logged
     std::string failure;
     int nextId = 0;
     std::map<int, Pending> pending;
@@ -205,7 +206,7 @@ struct ViewCore : std::enable_shared_from_this<ViewCore> {
             Log::Info("web view: loaded " + load.address);
             lists->loadFinished.Invoke(load.address);
         } else {
-            Log::Warning("web view: load of " + load.address + " failed: " + reason);
+            if (!host->quiet) Log::Warning("web view: load of " + load.address + " failed: " + reason);
             lists->loadFailed.Invoke(LoadFailure{load.address, reason});
         }
     }
@@ -218,7 +219,7 @@ struct ViewCore : std::enable_shared_from_this<ViewCore> {
     void Gone(const std::string& reason) {
         if (destroyed || !gone.empty()) return;
         gone = reason;
-        Log::Warning("web view: page gone: " + reason);
+        if (!host->quiet) Log::Warning("web view: page gone: " + reason);
         auto keep = shared_from_this();
         host->FailSession(sessionId, "the page is gone: " + reason);
         auto waiting = std::move(untilAttached);
@@ -402,8 +403,12 @@ void ChromiumHost::Core::FailSession(const std::string& sessionId, const std::st
 void ChromiumHost::Core::Fail(const std::string& reason, bool expected) {
     if (!failure.empty()) return;
     failure = reason.empty() ? std::string("the browser ended") : reason;
-    if (expected) Log::Info("web view: " + failure);
-    else Log::Error("web view: " + failure);
+    if (quiet) {
+    } else if (expected) {
+        Log::Info("web view: " + failure);
+    } else {
+        Log::Error("web view: " + failure);
+    }
     browser.Stop();
     auto open = std::move(pending);
     pending.clear();
@@ -593,7 +598,11 @@ ChromiumHost::ChromiumHost(ChromiumSettings settings) : core_(std::make_shared<C
     core_->settings = std::move(settings);
 }
 
-ChromiumHost::~ChromiumHost() { Shutdown(); }
+ChromiumHost::~ChromiumHost() {
+    // The process's host ends during static destruction, when the log may be gone already.
+    core_->quiet = true;
+    Shutdown();
+}
 
 ChromiumHost& ChromiumHost::Shared() {
     static ChromiumHost host;
