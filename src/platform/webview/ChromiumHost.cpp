@@ -426,11 +426,12 @@ void ChromiumHost::Core::Dispatch(const std::string& text) {
         return;
     }
     const json& message = *parsed;
-    heardFromBrowser = true;
     if (const json* id = Member(message, "id")) {
         if (!id->is_number_integer()) return;
         auto it = pending.find(id->get<int>());
         if (it == pending.end()) return;
+        // Only an answer to one of our commands shows that the browser is up.
+        heardFromBrowser = true;
         Reply reply = std::move(it->second.reply);
         pending.erase(it);
         if (!reply) return;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <cerrno>
@@ -318,5 +319,58 @@ TEST(ChromiumHostStartTest, ABrowserThatCannotStartFailsEveryCall) {
     EXPECT_NE(answer->error.find("not found"), std::string::npos) << answer->error;
     EXPECT_EQ(gone.size(), 1u);
 }
+
+// A stand-in browser program: what it writes on the pipe, then it waits or ends.
+std::filesystem::path FakeBrowser(const TestSupport::TempFolder& temp, const std::string& body) {
+    auto file = temp.Write("fake-browser", "#!/usr/bin/env python3\nimport os, sys, time\n" + body + "\n");
+    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+    return file;
+}
+
+struct FakeCase {
+    const char* name;
+    const char* body;
+    const char* reason; // a part of the failure every call gets
+};
+
+class ChromiumHostFakeBrowserTest : public ::testing::TestWithParam<FakeCase> {};
+
+TEST_P(ChromiumHostFakeBrowserTest, ABrowserThatMisbehavesFailsEveryCallInBoundedTime) {
+    TestSupport::TempFolder temp;
+    ChromiumSettings settings;
+    settings.browser.binary = FakeBrowser(temp, GetParam().body).string();
+    settings.browser.tempRoot = temp.Path() / "profiles";
+    settings.commandTimeout = std::chrono::milliseconds(1000);
+    ChromiumHost host(settings);
+    auto view = host.CreateView();
+    std::vector<std::string> gone;
+    std::vector<LoadFailure> failed;
+    auto s1 = view->OnPageGone([&](const std::string& r) { gone.push_back(r); });
+    auto s2 = view->OnLoadFailed([&](const LoadFailure& f) { failed.push_back(f); });
+    std::optional<EvaluateResult> answer;
+    view->Evaluate("1", [&](const EvaluateResult& r) { answer = r; });
+    view->Load("http://127.0.0.1:1/");
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(answer && !gone.empty() && !failed.empty()) && std::chrono::steady_clock::now() < end) {
+        host.Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(answer);
+    EXPECT_FALSE(answer->ok);
+    ASSERT_EQ(gone.size(), 1u);
+    EXPECT_NE(gone[0].find(GetParam().reason), std::string::npos) << gone[0];
+    EXPECT_EQ(failed.size(), 1u);
+    EXPECT_NE(host.FailureReason().find(GetParam().reason), std::string::npos) << host.FailureReason();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Peers, ChromiumHostFakeBrowserTest,
+    ::testing::Values(
+        FakeCase{"EndsAtOnce", "sys.exit(3)", "the browser ended"},
+        FakeCase{"SendsOnlyGarbage",
+                 "os.write(4, b'not json\\0{\"id\":\\0' + b'[' * 100000 + b'\\0\\0{\"id\":\"1\"}\\0')\ntime.sleep(60)",
+                 "did not start in time"},
+        FakeCase{"NeverAnswers", "time.sleep(60)", "did not start in time"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
