@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/engine/Engine.h"
+#include "platform/webview/ChromiumHost.h"
 
 namespace Kestro {
 
@@ -19,6 +20,8 @@ long long RunFrameLoop(Platform::Engine& engine, const FrameLimits& limits, Scri
         if (limits.frames && frames >= *limits.frames) break;
         if (limits.seconds && std::chrono::duration<double>(clock::now() - start).count() >= *limits.seconds) break;
         engine.Step();
+        // Nothing to do until a page was opened; then the browser's messages.
+        Platform::WebView::ChromiumHost::Shared().Pump();
         ++frames;
         if (script && !engine.QuitRequested()) script->Advance(engine, output);
         if (limits.paced) {

@@ -20,6 +20,7 @@
 #include "main/DialogCommands.h"
 #include "main/LobbyCommands.h"
 #include "main/PlatformCommands.h"
+#include "main/WebCommands.h"
 #include "main/SdkCommands.h"
 #include "main/SocialCommands.h"
 #include "platform/device/DeviceInfo.h"
@@ -52,6 +53,7 @@ void RegisterScriptCommands() {
     RegisterCatalogueScriptCommands();
     RegisterSocialScriptCommands();
     RegisterLobbyScriptCommands();
+    RegisterWebScriptCommands();
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {

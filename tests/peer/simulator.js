@@ -170,6 +170,8 @@ function makeApp(extraAdmin, onReset) {
   });
   admin.use(extraAdmin);
   app.use('/__admin', admin);
+  // Fixture pages of the web view tests; a missing one is a 404.
+  app.use('/__pages', express.static(path.join(__dirname, 'pages'), { fallthrough: false, etag: false }));
 
   app.use(express.raw({ type: () => true, limit: '50mb' }));
   app.use((req, res) => {
