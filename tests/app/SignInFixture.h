@@ -41,7 +41,7 @@ using KeyValueStoreAPI = Ostrel::GameHub::GameService::KeyValueStoreAPI;
 using SocketState = Morrowgate::KestroCasino::SocketIoManager::SocketConnectionState;
 
 // The lobby's login type as the sign-in reads it, set by a test (the lobby sets it at each attempt).
-class LoginTypeStandIn : public Morrowgate::KestroCasino::LobbyLoginTypeLink {
+class LoginTypeStandIn final : public Morrowgate::KestroCasino::LobbyLoginTypeLink {
 public:
     using LoginType = Morrowgate::KestroCasino::LoginType;
     LoginType CurrentLoginType() const override { return type; }
@@ -108,6 +108,13 @@ protected:
         StopApp();
         KeyValueStoreAPI::UserDataDict.clear();
         Platform::LocalSettings::SetCurrent(std::make_unique<Platform::SqliteLocalSettings>(settingsFile));
+        StartApp();
+    }
+    // As a new device does: no stored settings and no player data from earlier cases.
+    void StartOnAFreshDevice() {
+        StopApp();
+        KeyValueStoreAPI::UserDataDict.clear();
+        Platform::LocalSettings::Current()->DeleteAll();
         StartApp();
     }
     void StopApp() {

@@ -179,10 +179,7 @@ TEST_F(SignInRoadsTest, AppleUserInAConsentCountryWhoDeniesOrCloses) {
         ASSERT_EQ(player["consents"].size(), 1u) << "one record per answer";
         EXPECT_EQ(player["consents"][0]["answer"], false);
 
-        StopApp();
-        KeyValueStoreAPI::UserDataDict.clear();
-        Platform::LocalSettings::Current()->DeleteAll();
-        StartApp();
+        StartOnAFreshDevice();
     }
 }
 
@@ -226,11 +223,8 @@ TEST_F(SignInRoadsTest, MarketingLoginHandsTheEmailOverOnlyWithConsent) {
         } else {
             EXPECT_TRUE(marketing->updates.empty());
         }
-        StopApp();
-        KeyValueStoreAPI::UserDataDict.clear();
-        Platform::LocalSettings::Current()->DeleteAll();
+        StartOnAFreshDevice();
         outcome = {};
-        StartApp();
     }
 }
 

@@ -159,11 +159,8 @@ TEST_F(SignInScenarioTest, TermsDecisions) {
         if (!c.dialog) EXPECT_EQ(Dialog(DialogName::TOS_PP), nullptr);
         EXPECT_EQ(Player(userId)["userData"]["settings.tos.Version"]["value"], c.stored);
 
-        StopApp();
-        KeyValueStoreAPI::UserDataDict.clear();
-        Platform::LocalSettings::Current()->DeleteAll();
+        StartOnAFreshDevice();
         outcome = {};
-        StartApp();
     }
 }
 
@@ -243,10 +240,7 @@ TEST_F(SignInScenarioTest, EachStepFailingOnce) {
         auto paths = GameHubPaths();
         ASSERT_FALSE(paths.empty());
         EXPECT_EQ(paths.back(), c.lastPath);
-        StopApp();
-        KeyValueStoreAPI::UserDataDict.clear();
-        Platform::LocalSettings::Current()->DeleteAll();
-        StartApp();
+        StartOnAFreshDevice();
     }
 }
 

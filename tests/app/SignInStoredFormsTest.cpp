@@ -63,10 +63,7 @@ TEST_F(SignInStoredFormsTest, AStoredVersionAndConsentWithBlanksSignOrCapitalsAr
         EXPECT_EQ(Player(userId)["userData"]["settings.tos.Version"]["value"], c.version) << "nothing rewritten";
 
         // The next case starts on a fresh device.
-        StopApp();
-        KeyValueStoreAPI::UserDataDict.clear();
-        Platform::LocalSettings::Current()->DeleteAll();
-        StartApp();
+        StartOnAFreshDevice();
     }
 }
 

@@ -80,18 +80,25 @@ TEST_P(LobbyReloadsTest, RunsItsSteps) {
 INSTANTIATE_TEST_SUITE_P(Reloads, LobbyReloadsTest, ::testing::ValuesIn(kReloads),
                          [](const auto& info) { return std::string(info.param.name); });
 
-using LobbyReloadRoutinesTest = LobbyFixture;
+class LobbyReloadRoutinesTest : public LobbyFixture {
+protected:
+    // An Apple attempt made while the configuration is still on its way (the server answers
+    // late) and the title stays as it opened.
+    void StartAppleAttemptBeforeTheConfiguration() {
+        social.initFrames = 100000;
+        UseSocialScript(social);
+        auto [code, reply] = admin->Call("POST", "/delay", R"({"ms": 400})");
+        ASSERT_LT(code, 300) << reply;
+        StartLobby();
+        Frames(1);
+        answer.userInfo = {"001234.apple", "", "Apple Player", "apple-id-token", "", 1};
+        EventDispatcher::TriggerEvent(AppleConnectAttemptEvent(answer));
+    }
+    Platform::Sdk::AppleSignInAnswer answer;
+};
 
 TEST_F(LobbyReloadRoutinesTest, AReloadEndsTheAppleAttemptWaitingForTheConfiguration) {
-    social.initFrames = 100000; // the title stays as it opened
-    UseSocialScript(social);
-    auto [code, reply] = admin->Call("POST", "/delay", R"({"ms": 400})");
-    ASSERT_LT(code, 300) << reply;
-    StartLobby();
-    Frames(1);
-    Platform::Sdk::AppleSignInAnswer answer;
-    answer.userInfo = {"001234.apple", "", "Apple Player", "apple-id-token", "", 1};
-    EventDispatcher::TriggerEvent(AppleConnectAttemptEvent(answer));
+    ASSERT_NO_FATAL_FAILURE(StartAppleAttemptBeforeTheConfiguration());
     EXPECT_EQ(Status(), "Authenticating to Apple Services");
     ASSERT_EQ(app->CasinoConfig(), nullptr);
     EXPECT_TRUE(lobby->IsAppleAuthRunning());
@@ -146,15 +153,7 @@ TEST_F(LobbyReloadRoutinesTest, AReloadDuringTheTermsDialogEndsTheSignIn) {
 }
 
 TEST_F(LobbyReloadRoutinesTest, ANewAttemptEndsTheAppleAttemptWaitingForTheConfiguration) {
-    social.initFrames = 100000;
-    UseSocialScript(social);
-    auto [code, reply] = admin->Call("POST", "/delay", R"({"ms": 400})");
-    ASSERT_LT(code, 300) << reply;
-    StartLobby();
-    Frames(1);
-    Platform::Sdk::AppleSignInAnswer answer;
-    answer.userInfo = {"001234.apple", "", "Apple Player", "apple-id-token", "", 1};
-    EventDispatcher::TriggerEvent(AppleConnectAttemptEvent(answer));
+    ASSERT_NO_FATAL_FAILURE(StartAppleAttemptBeforeTheConfiguration());
     ASSERT_TRUE(lobby->IsAppleAuthRunning());
 
     EventDispatcher::TriggerEvent(GuestAuthAttemptEvent());
