@@ -139,6 +139,8 @@ public:
     void NavChanged(const Ostrel::Events::IEvent& event);
     // Fetches the navigation and takes its lists and games; posts GAME_LIST_UPDATED.
     Platform::Routine UpdateNav();
+    // The main row's icon stage for these game titles; the navigator calls it after each reply.
+    void DownloadGameBundlesByName(const std::vector<std::string>& names);
 
     const std::shared_ptr<Platform::ContentBundle>& MachineBannersBundle() const { return machineBannersBundle; }
     void SetMachineBannersBundle(std::shared_ptr<Platform::ContentBundle> bundle) { machineBannersBundle = std::move(bundle); }
