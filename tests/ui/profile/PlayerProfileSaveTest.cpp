@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ProfileFixture.h"
+#include "app/FacebookHandler.h"
+#include "platform/sdk/FacebookSdk.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -287,6 +289,35 @@ TEST_F(PlayerProfileSaveTest, AvatarRefusalsAndFailuresAreReportedNotTakenAsSucc
         Frames(2);
         admin->Reset();
     }
+}
+
+TEST_F(PlayerProfileSaveTest, TheSocialNetworkAvatarIsOfferedAndSelectedWhenTheProfileUsesIt) {
+    UseAvatarTable(2);
+    const std::string social = "https://graph.test/me/picture.jpg";
+    EditProfile([&](auto& user) {
+        user.FbAvatarUrl = social;
+        user.AvatarUrl = social;
+    });
+    auto* dialog = OpenProfile();
+    ASSERT_NE(dialog, nullptr);
+    auto* page = dialog->avatarPage;
+    ASSERT_NE(page->AccountOption(), nullptr);
+    EXPECT_EQ(page->AccountOption()->savedUrl, social);
+    EXPECT_EQ(page->selectedAvatar, page->AccountOption());
+    EXPECT_EQ(page->currentAvatar, page->AccountOption());
+    ASSERT_EQ(page->avatarOptions.size(), 2u);
+    for (auto* option : page->avatarOptions) EXPECT_FALSE(option->IsSelected());
+
+    ASSERT_TRUE(Press(dialog, A::Edit));
+    EXPECT_TRUE(page->accountAvatarGroup->ActiveInHierarchy());
+    ASSERT_TRUE(Platform::UI::Input::Tap(page->avatarOptions[1]->Object()));
+    EXPECT_FALSE(page->AccountOption()->IsSelected());
+    EXPECT_EQ(page->AccountOption()->frameImage->SpriteName(), "avatar_frame");
+    ASSERT_TRUE(Press(dialog, A::Save));
+    ASSERT_TRUE(RunUntil([&] { return page->currentAvatar == page->avatarOptions[1]; }));
+    EXPECT_EQ(app->UserInfo()->AvatarUrl, avatars.table[1].first);
+    Morrowgate::KestroCasino::FacebookHandler::ResetInstance();
+    Platform::Sdk::FacebookSdk::Reset();
 }
 
 } // namespace
