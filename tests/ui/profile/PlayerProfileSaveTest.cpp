@@ -134,6 +134,8 @@ TEST_F(PlayerProfileSaveTest, NicknameCallFailuresShowTheFailureAndRestoreTheFie
         {"cut short", SimulatorAnswer::Json({{"errorCode", 0}}).Fault("truncate")},
         {"closed", SimulatorAnswer::Json({{"errorCode", 0}}).Fault("drop")},
         {"slow, then refused", SimulatorAnswer::Text("", 503).DelayMs(300)},
+        {"code of the wrong type", SimulatorAnswer::Json({{"errorCode", "0"}, {"message", "ok"}})},
+        {"deeply nested", SimulatorAnswer::Text(std::string(5000, '[') + std::string(5000, ']'))},
     };
     for (const auto& [name, fault] : faults) {
         SCOPED_TRACE(name);
