@@ -224,5 +224,19 @@ TEST_F(PlayerProfileValuesTest, NotificationSwitchSlidesToItsEndAndIgnoresToggle
     EXPECT_FALSE(dialog->isPushDisabled());
 }
 
+TEST_F(PlayerProfileValuesTest, WithoutAProfileTheDialogShowsNothingAndSavesNothing) {
+    app->ResetUserInfo();
+    auto* dialog = OpenProfile();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->nameText->GetText(), "");
+    EXPECT_EQ(dialog->nicknameCounter->GetText(), "0/20");
+    ASSERT_TRUE(Press(dialog, A::EditNickname));
+    ASSERT_TRUE(dialog->nicknameInput->Type("Nobody"));
+    ASSERT_TRUE(Press(dialog, A::Save));
+    EXPECT_TRUE(dialog->mainPage->ActiveSelf());
+    Drain("/me");
+    EXPECT_EQ(RequestsTo("/setNickname"), 0);
+}
+
 } // namespace
 } // namespace ProfileTests
