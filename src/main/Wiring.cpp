@@ -20,6 +20,8 @@
 #include "main/DialogCommands.h"
 #include "main/LobbyCommands.h"
 #include "main/PlatformCommands.h"
+#include "main/ProfileCommands.h"
+#include "main/ProfileSources.h"
 #include "main/WebCommands.h"
 #include "main/SdkCommands.h"
 #include "main/SocialCommands.h"
@@ -37,6 +39,7 @@
 #include "ui/dialogs/PopupSceneSetup.h"
 #include "ui/dialogs/SystemDialogTemplates.h"
 #include "ui/dialogs/TitleTemplates.h"
+#include "ui/profile/ProfileTemplates.h"
 #include "ui/settings/SettingsTemplates.h"
 
 namespace Kestro {
@@ -54,6 +57,7 @@ void RegisterScriptCommands() {
     RegisterSocialScriptCommands();
     RegisterLobbyScriptCommands();
     RegisterWebScriptCommands();
+    RegisterProfileScriptCommands();
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {
@@ -115,6 +119,8 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
     ConnectionTemplates::Register(engine);
     TitleTemplates::Register(engine);
     SettingsTemplates::Register(engine);
+    ProfileTemplates::Register(engine);
+    RegisterProfileSources();
     engine.RegisterScene(1, "Lobby", [] {
         // Made with the lobby so its channels exist before the first sound is asked for.
         Platform::GameObject::Create("AudioManager")->AddComponent<Morrowgate::KestroCasino::AudioManager>();
@@ -123,6 +129,7 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         auto entries = ConnectionTemplates::Entries();
         for (auto& entry : TitleTemplates::Entries()) entries.push_back(entry);
         for (auto& entry : SettingsTemplates::Entries()) entries.push_back(entry);
+        for (auto& entry : ProfileTemplates::Entries()) entries.push_back(entry);
         PopupSceneSetup::Build({.extraEntries = entries});
         ConnectionTemplates::BuildOverlay();
         SettingsTemplates::BuildWidget();
