@@ -115,7 +115,9 @@ public:
     bool assetBundlesLoaded = false;
 
     // The lobby music volume in percent: the themes reply's "volume", else 12.
-    int GetThemeVolume() const;
+    int GetThemeVolume() const { return ThemeVolumeOf(themesResponse); }
+    // The "volume" (0 to 100) of a themes reply's data; 12 without a reply or a usable volume.
+    static int ThemeVolumeOf(const std::optional<ThemesResponse>& reply);
     void SetHolidayLights(bool enabled);
     // Lights the next holiday-light picture every half second, for ever.
     Platform::Routine PlayHolidayLights();

@@ -25,9 +25,9 @@ std::optional<int> VolumeOf(const nlohmann::json& value) {
 }
 } // namespace
 
-int LobbyManager::GetThemeVolume() const {
-    if (!themesResponse || !themesResponse->data) return kDefaultThemeVolume;
-    auto data = Platform::Json::TryParse(*themesResponse->data);
+int LobbyManager::ThemeVolumeOf(const std::optional<ThemesResponse>& reply) {
+    if (!reply || !reply->data) return kDefaultThemeVolume;
+    auto data = Platform::Json::TryParse(*reply->data);
     if (!data || !data->is_object()) return kDefaultThemeVolume;
     auto found = data->find("volume");
     if (found == data->end()) return kDefaultThemeVolume;

@@ -40,6 +40,7 @@ using Platform::Bundles::BundleDownloader;
 
 namespace {
 
+const std::vector<std::string> kAllFour{"skeletons", "holiday", "machinebanners", "glows"};
 const std::vector<std::string> kIconEvents{"INITIAL_MACHINE_ICONS_LOADED", "REMAINING_MACHINE_ICONS_LOADED",
                                            "MAIN_LOBBY_MACHINE_ICONS_LOADED"};
 
@@ -101,6 +102,16 @@ protected:
         }
         EXPECT_FALSE(handle.IsRunning()) << "the run did not end within twenty seconds";
         Frames(1);
+    }
+
+    bool FramesUntilDone(const Platform::RoutineHandle& handle) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (handle.IsRunning() && std::chrono::steady_clock::now() < deadline) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        Frames(1);
+        return !handle.IsRunning();
     }
 
     // The art requests, in order, by their last path part.
@@ -217,8 +228,6 @@ TEST_P(DownloadAssetBundlesFailureTest, EachRoadEndsTheRunWithAtMostOneDialog) {
     }
 }
 
-const std::vector<std::string> kAllFour{"skeletons", "holiday", "machinebanners", "glows"};
-
 INSTANTIATE_TEST_SUITE_P(
     Roads, DownloadAssetBundlesFailureTest,
     ::testing::Values(
@@ -293,6 +302,22 @@ TEST_F(DownloadAssetBundlesPeerTest, AManualCacheClearUnloadsEverythingAndSendsT
     EXPECT_TRUE(Platform::ContentBundleCache::ClearCache()) << "with nothing loaded the cache can be cleared";
 }
 
+TEST_F(DownloadAssetBundlesPeerTest, ARetryOutsideARunRunsTheStepsOnceAndTheNextOneOpensTheDialog) {
+    Publish({{"version", "7"}, {"theme", "holiday"}});
+    downloader->Init("7");
+    downloader->cachedThemeName = "holiday";
+    auto first = downloader->StartRoutine(downloader->RetryDownloadAssetBundles(false));
+    ASSERT_TRUE(FramesUntilDone(first));
+    EXPECT_EQ(ArtRequests(), kAllFour);
+    EXPECT_EQ(downloader->downloadRetries, 1);
+    EXPECT_EQ(ErrorDialogs(), 0);
+
+    auto second = downloader->StartRoutine(downloader->RetryDownloadAssetBundles(false));
+    ASSERT_TRUE(FramesUntilDone(second));
+    EXPECT_EQ(ArtRequests().size(), 4u) << "after the one retry no run follows";
+    EXPECT_EQ(ErrorDialogs(), 1);
+}
+
 TEST(DownloadAssetBundlesAddressTest, EventAddressesComeFromTheTemplateAndAShortTemplateMakesNone) {
     Platform::ManualClock clock;
     Platform::Engine engine(clock);
@@ -304,6 +329,33 @@ TEST(DownloadAssetBundlesAddressTest, EventAddressesComeFromTheTemplateAndAShort
     EXPECT_EQ(source->cacheName, "summerlobby3.1");
     EXPECT_FALSE(d->EventSourceFor("no-folder", "lobby")) << "one part: no folder before the word";
     EXPECT_TRUE(d->EventSourceFor("folder/", "lobby"));
+}
+
+} // namespace
+
+namespace {
+
+// The bundle cache clear of the downloader itself: refused while a bundle is loaded, else the
+// cache group's counter (0: nothing fills it) is stored.
+TEST(DownloadAssetBundlesCacheTest, ClearingStoresTheCounterOnlyWhenTheCacheWasCleared) {
+    Platform::ManualClock clock;
+    Platform::Engine engine(clock);
+    auto previous = Platform::LocalSettings::SetCurrent(std::make_unique<Platform::MemoryLocalSettings>());
+    Platform::ContentBundleCache::ResetForTests();
+    auto* d = Platform::GameObject::Create("D")->AddComponent<DownloadAssetBundles>();
+    auto* settings = Platform::LocalSettings::Current();
+
+    Platform::ContentBundleCache::SetInUse(true);
+    d->ClearAssetBundlesCache();
+    EXPECT_FALSE(settings->HasKey(DownloadAssetBundles::AB_CACHE_CLEAR_SAVED_INT));
+
+    Platform::ContentBundleCache::SetInUse(false);
+    d->ClearAssetBundlesCache();
+    EXPECT_EQ(settings->GetInt(DownloadAssetBundles::AB_CACHE_CLEAR_SAVED_INT, -1), 0);
+    EXPECT_EQ(Platform::ContentBundleCache::ClearCount(), 1);
+
+    Platform::ContentBundleCache::ResetForTests();
+    Platform::LocalSettings::SetCurrent(std::move(previous));
 }
 
 } // namespace
