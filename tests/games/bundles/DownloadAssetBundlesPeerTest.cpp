@@ -255,6 +255,37 @@ INSTANTIATE_TEST_SUITE_P(
                     1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// With an event leaderboard game list the two event steps follow, from its address template.
+TEST_F(DownloadAssetBundlesPeerTest, TheEventStepsFollowTheGameListsTemplate) {
+    Publish({{"version", "7"}, {"theme", "holiday"}});
+    lobby.eventList.emplace();
+    lobby.eventList->Assets = simulator.BaseUrl() + "/events/{platform}/{version}/summer/";
+    auto* column = Platform::GameObject::Create("Column")->AddComponent<Platform::UI::SkeletonAnimation>();
+    manager->eventLobby[AssetBundleManager::AssetKey::EVENT_LOBBY_COLUMN] = &column->Object();
+    EventLog loaded({"EVENT_LOBBY_ASSETS_LOADED"});
+    RunAll(downloader);
+
+    EXPECT_EQ(ArtRequests(), kAllFour);
+    std::vector<std::string> eventPaths;
+    for (const auto& r : admin->Requests())
+        if (r.path.rfind("/events/", 0) == 0) eventPaths.push_back(r.path);
+    EXPECT_EQ(eventPaths, (std::vector<std::string>{"/events/Android/7/summer/leaderboardeventpage", "/events/Android/7/summer/lobby"}));
+    EXPECT_EQ(downloader->Outcomes().back(), "event lobby assets: downloaded");
+    ASSERT_TRUE(manager->tileSprites);
+    EXPECT_EQ(manager->tileSprites->size(), 4u);
+    ASSERT_TRUE(column->skeletonData);
+    EXPECT_EQ(column->skeletonData->name, "Column_SkeletonData");
+    EXPECT_EQ(column->material, "material EventLobby_Material");
+    EXPECT_TRUE(manager->isEventLobbyLoaded);
+    EXPECT_EQ(loaded.lines.size(), 1u);
+    EXPECT_TRUE(Platform::Bundles::BundleCache(temp.Path() / "bundles").Contains(Platform::Bundles::Hash128::Of("summerlobby7")))
+        << "cached under the template's last folder, the word and the version";
+
+    lobby.eventList->Assets = "no-folder-here";
+    RunAll(downloader);
+    EXPECT_TRUE(Logged("There was an error downloading the event lobby assets: no usable address"));
+}
+
 TEST_F(DownloadAssetBundlesPeerTest, TheThemeNameIsOnePathSegmentOfTheAddress) {
     RunAll(downloader, "7", "Winter Fun/../x?");
     bool asked = false;

@@ -4,13 +4,18 @@
 //   /AssetBundles/VERSION/Android/themes/THEME        a lobby theme: its pictures and music
 //   /AssetBundles/VERSION/Android/art/machinebanners  banner art, at fixed places
 //   /AssetBundles/VERSION/Android/art/glows           event glow art
+// and, for a lobby that holds an event leaderboard game list whose Assets template is
+// "BASE/events/{platform}/{version}/summer/", the two event bundles:
+//   /events/Android/VERSION/summer/leaderboardeventpage   the event leaderboard page
+//   /events/Android/VERSION/summer/lobby                  the event lobby's animations
 // Made at start for version "1" and the theme "holiday", and again by the admin route; served
 // through the content server's bundle table (content.js), so each can be slow or broken.
 //
 // Admin: POST /__admin/content/themes {version, theme, themeImages, music, faults, delayMs}
 // makes the four bundles for that version and theme (themeImages: the theme's picture names,
 // all thirteen when left out; music: false for a theme without "theme_audio"). faults and
-// delayMs map a bundle word (skeletons, themes, machinebanners, glows) to a fault of
+// delayMs map a bundle word (skeletons, themes, machinebanners, glows, leaderboardeventpage,
+// eventlobby) to a fault of
 // content.js ("fail", "truncate", "corrupt"), "missing" (no bundle: 404), and to a delay.
 
 const { makeAssetBundle } = require('../make-asset-bundle');
@@ -51,6 +56,33 @@ function glowAssets() {
   ];
 }
 
+// Tiles 1 to 4 and 6: the gap at 5 ends the tile list.
+function leaderboardAssets() {
+  return [
+    skeleton('NavEventButton_SkeletonData', { pulse: 1 }),
+    material('NavEventButton_Material'),
+    skeleton('GameTileSheen_SkeletonData', { sheen: 0.7 }),
+    material('GameTileSheen_Material'),
+    sprite('EventBacking'),
+    sprite('EventLogo'),
+    ...[1, 2, 3, 4, 6].map((n) => sprite(`GameTile${n}`)),
+    sprite('DecorationLeft'),
+    sprite('Dialog-EventBackingNoPanel'),
+  ];
+}
+
+function eventLobbyAssets() {
+  return [
+    material('EventLobby_Material'),
+    skeleton('Column_SkeletonData'),
+    skeleton('Column2_SkeletonData'),
+    skeleton('LeftBookend_SkeletonData'),
+    skeleton('RightBookend_SkeletonData'),
+    skeleton('Character_SkeletonData', { wave: 2 }),
+    sprite('EventHeader', 32, 8),
+  ];
+}
+
 function skeletonAssets() {
   return [skeleton('Coins_SkeletonData', { burst: 0.8 }), material('Coins_Material')];
 }
@@ -66,6 +98,8 @@ function publish(state, options) {
     themes: [`${base}/themes/${theme}`, () => themeAssets(options.themeImages || THEME_IMAGES, options.music !== false)],
     machinebanners: [`${base}/art/machinebanners`, () => bannerAssets()],
     glows: [`${base}/art/glows`, () => glowAssets()],
+    leaderboardeventpage: [`/events/Android/${version}/summer/leaderboardeventpage`, () => leaderboardAssets()],
+    eventlobby: [`/events/Android/${version}/summer/lobby`, () => eventLobbyAssets()],
   };
   const made = {};
   for (const [word, [at, assets]] of Object.entries(bundles)) {
