@@ -3,6 +3,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "audio/AudioManager.h"
@@ -138,7 +139,9 @@ DownloadAssetBundles* BuildLobbyArtScene() {
 
 void RegisterLobbyArtScriptCommands() {
     static ThemeImageListener listener;
-    Ostrel::Events::EventDispatcher::AddListener(ToString(Morrowgate::KestroCasino::BrindelEventType::THEME_IMAGE_DOWNLOADED),
+    static bool listening = false;
+    if (!std::exchange(listening, true))
+        Ostrel::Events::EventDispatcher::AddListener(ToString(Morrowgate::KestroCasino::BrindelEventType::THEME_IMAGE_DOWNLOADED),
                                                  Ostrel::Events::Callback(&listener, &ThemeImageListener::Heard));
     ScriptDriver::RegisterExtension(
         "lobbyart",
