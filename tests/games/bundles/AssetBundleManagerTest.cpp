@@ -7,6 +7,7 @@
 #include "audio/SoundLibrary.h"
 #include "games/bundles/AssetBundleManager.h"
 #include "games/bundles/AssetBundleSkeletonGraphic.h"
+#include "games/bundles/SkeletonAnimationTest.h"
 #include "platform/engine/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Image.h"
@@ -225,6 +226,24 @@ TEST_F(AssetBundleManagerTest, TheEventLobbyArtReachesItsObjectsAndTheGraphicsTh
     manager->SetEventLobby(Bundle({}));
     Frames(1);
     EXPECT_EQ(callbacks, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AssetBundleManagerTest, TheAnimationTryerPlaysAKnownNameAndIgnoresAnUnknownOne) {
+    auto* graphic = MakeGraphic("Tryer");
+    graphic->Initialize(true);
+    auto* tryer = graphic->Object().AddComponent<SkeletonAnimationTest>();
+    tryer->Loop = true;
+    tryer->SetAnimName("idle");
+    auto current = graphic->State().GetCurrent(0);
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->AnimationName(), "idle");
+    EXPECT_TRUE(current->loop);
+    tryer->SetAnimName("no-such-animation");
+    EXPECT_EQ(graphic->State().GetCurrent(0)->AnimationName(), "idle");
 }
 
 } // namespace
