@@ -18,6 +18,7 @@
 #include "main/DemoConnection.h"
 #include "main/DemoSocket.h"
 #include "main/DialogCommands.h"
+#include "main/LobbyArtCommands.h"
 #include "main/LobbyCommands.h"
 #include "main/PlatformCommands.h"
 #include "main/ProfileCommands.h"
@@ -54,6 +55,7 @@ void RegisterScriptCommands() {
     RegisterAppScriptCommands();
     RegisterAdScriptCommands();
     RegisterCatalogueScriptCommands();
+    RegisterLobbyArtScriptCommands();
     RegisterSocialScriptCommands();
     RegisterLobbyScriptCommands();
     RegisterWebScriptCommands();
@@ -135,8 +137,10 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         SettingsTemplates::BuildWidget();
         // The catalogue is there before the controller's sign-in needs it.
         Platform::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
+        // The lobby art: its manager and the downloader that answers the bundle cache clear.
+        auto* artDownloader = BuildLobbyArtScene();
         // The controller makes the application object and opens the title dialog.
-        Platform::GameObject::Create("LobbyManager")->AddComponent<LobbyManager>();
+        Platform::GameObject::Create("LobbyManager")->AddComponent<LobbyManager>()->assetBundleDownloader = artDownloader;
     });
     engine.LoadScene(0);
     return true;
