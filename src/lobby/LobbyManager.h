@@ -30,7 +30,7 @@
 class KBDialog;
 class TitleDialog;
 class ErrorGenericDialogData;
-// The lobby bars, not built yet.
+// The lobby bars.
 class TopBarManager;
 class BottomBarManager;
 
@@ -146,6 +146,8 @@ public:
     bool HadFatalError() const { return hadFatalError_; }
 
     void SetupPopupCanvasScale();
+    // Dims both lobby bars, or lifts their scrims again.
+    void ScrimLobbyBars(bool scrimOn);
     void StopLobbySounds();
     void ClearUnusedAssets();
 

@@ -9,6 +9,7 @@
 #include "framework/core/BootScene.h"
 #include "framework/core/OstrelManager.h"
 #include "lobby/LobbyManager.h"
+#include "lobby/chrome/LobbyChromeScene.h"
 #include "lobby/catalogue/GameDataManager.h"
 #include "main/AppCommands.h"
 #include "main/AppProviders.h"
@@ -18,6 +19,7 @@
 #include "main/DemoConnection.h"
 #include "main/DemoSocket.h"
 #include "main/DialogCommands.h"
+#include "main/ChromeCommands.h"
 #include "main/LobbyCommands.h"
 #include "main/PlatformCommands.h"
 #include "main/WebCommands.h"
@@ -53,6 +55,7 @@ void RegisterScriptCommands() {
     RegisterCatalogueScriptCommands();
     RegisterSocialScriptCommands();
     RegisterLobbyScriptCommands();
+    RegisterChromeScriptCommands();
     RegisterWebScriptCommands();
 }
 
@@ -115,6 +118,7 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
     ConnectionTemplates::Register(engine);
     TitleTemplates::Register(engine);
     SettingsTemplates::Register(engine);
+    LobbyChromeScene::Register(engine);
     engine.RegisterScene(1, "Lobby", [] {
         // Made with the lobby so its channels exist before the first sound is asked for.
         Platform::GameObject::Create("AudioManager")->AddComponent<Morrowgate::KestroCasino::AudioManager>();
@@ -126,10 +130,13 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         PopupSceneSetup::Build({.extraEntries = entries});
         ConnectionTemplates::BuildOverlay();
         SettingsTemplates::BuildWidget();
+        const auto chrome = LobbyChromeScene::Build();
         // The catalogue is there before the controller's sign-in needs it.
         Platform::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
         // The controller makes the application object and opens the title dialog.
-        Platform::GameObject::Create("LobbyManager")->AddComponent<LobbyManager>();
+        auto* lobby = Platform::GameObject::Create("LobbyManager")->AddComponent<LobbyManager>();
+        lobby->topBarManager = chrome.topBar;
+        lobby->bottomBarManager = chrome.bottomBar;
     });
     engine.LoadScene(0);
     return true;

@@ -16,6 +16,8 @@ public:
     std::string startingAnimation;
     bool startingLoop = true;
     float timeScale = 1;
+    // The name of the material the figure is drawn with; empty for the art's own.
+    std::string material;
 
     // Makes a fresh state with the initial skin and starting animation. Without overwrite it
     // does nothing once initialised with the same data.
