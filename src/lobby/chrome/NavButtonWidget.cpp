@@ -165,6 +165,14 @@ void NavButtonWidget::OnButtonClicked() {
     press->Complete.Add([self, tappedEntry](Platform::UI::TrackEntry&) {
         if (auto* widget = self.Get()) widget->FinishPress(tappedEntry);
     });
+    // A state change during the press replaces it with its own look; the tap is over then, and
+    // the event that changed the state has already moved the stack.
+    press->End.Add([self](Platform::UI::TrackEntry& entry) {
+        auto* widget = self.Get();
+        if (!widget || entry.CompletedLoops() > 0) return;
+        widget->isAnimating = false;
+        widget->isClicked = false;
+    });
 }
 
 void NavButtonWidget::FinishPress(unsigned tappedEntry) {

@@ -126,6 +126,16 @@ TEST_F(NavButtonTest, ThePressPlaysOnceForTheStateAfterTheListenersRan) {
     EXPECT_FALSE(Nav()->isClicked);
 }
 
+TEST_F(NavButtonTest, APageCloseDuringTheBackPressEndsTheTapSoTheVaultStillWorks) {
+    Run("subLobby SUBMENU_OPENED WEBVIEW_OPENED tap WEBVIEW_CLOSED press");
+    EXPECT_FALSE(Nav()->isClicked);
+    EXPECT_FALSE(Nav()->isAnimating);
+    Run("VAULT_OPEN");
+    EXPECT_EQ(Stack(), "logo>home>back");
+    Run("VAULT_CLOSE");
+    EXPECT_EQ(Stack(), "logo>home");
+}
+
 TEST_F(NavButtonTest, ArtWithoutAPressAnimationStillNavigatesAndTakesTheNextTap) {
     auto art = Nav()->buttonAnim->skeletonData;
     std::map<std::string, float> animations = art->animations;
