@@ -163,6 +163,10 @@ Parts Build(GameObject* viewport) {
         parts.newsTicker = BuildNewsStrip(root);
         parts.bottomBar = BuildBottomBar(root);
         parts.topBar = BuildTopBar(root, parts.navButton, viewport);
+        // Drawn first, so the widgets already on the chrome canvas (the settings button) stay on top.
+        parts.newsTicker->Object().SetSiblingIndex(0);
+        parts.bottomBar->Object().SetSiblingIndex(1);
+        parts.topBar->Object().SetSiblingIndex(2);
         return made ? root : nullptr;
     });
     return parts;
