@@ -22,6 +22,8 @@
 #include "main/ChromeCommands.h"
 #include "main/LobbyCommands.h"
 #include "main/PlatformCommands.h"
+#include "main/ProfileCommands.h"
+#include "main/ProfileSources.h"
 #include "main/WebCommands.h"
 #include "main/SdkCommands.h"
 #include "main/SocialCommands.h"
@@ -39,6 +41,7 @@
 #include "ui/dialogs/PopupSceneSetup.h"
 #include "ui/dialogs/SystemDialogTemplates.h"
 #include "ui/dialogs/TitleTemplates.h"
+#include "ui/profile/ProfileTemplates.h"
 #include "ui/settings/SettingsTemplates.h"
 
 namespace Kestro {
@@ -57,6 +60,7 @@ void RegisterScriptCommands() {
     RegisterLobbyScriptCommands();
     RegisterChromeScriptCommands();
     RegisterWebScriptCommands();
+    RegisterProfileScriptCommands();
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {
@@ -118,6 +122,8 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
     ConnectionTemplates::Register(engine);
     TitleTemplates::Register(engine);
     SettingsTemplates::Register(engine);
+    ProfileTemplates::Register(engine);
+    RegisterProfileSources();
     LobbyChromeScene::Register(engine);
     engine.RegisterScene(1, "Lobby", [] {
         // Made with the lobby so its channels exist before the first sound is asked for.
@@ -127,6 +133,7 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         auto entries = ConnectionTemplates::Entries();
         for (auto& entry : TitleTemplates::Entries()) entries.push_back(entry);
         for (auto& entry : SettingsTemplates::Entries()) entries.push_back(entry);
+        for (auto& entry : ProfileTemplates::Entries()) entries.push_back(entry);
         PopupSceneSetup::Build({.extraEntries = entries});
         ConnectionTemplates::BuildOverlay();
         SettingsTemplates::BuildWidget();
