@@ -1,15 +1,22 @@
 #include "lobby/chrome/BottomBarButtonController.h"
 
+#include <memory>
+
 #include "analytics/BrindelAnalyticsManager.h"
 #include "events/store/ToggleSaleEvent.h"
 #include "framework/events/EventDispatcher.h"
+#include "framework/logging/OstrelLogger.h"
 #include "lobby/chrome/ChromeAnimation.h"
-#include "lobby/chrome/StoreLink.h"
+#include "lobby/chrome/PurchaseManagerLink.h"
+#include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/SkeletonAnimation.h"
+#include "ui/dialogs/StoreDialogData.h"
+#include "ui/profile/ProfileLinks.h"
 
 using Morrowgate::KestroCasino::BrindelEventType;
-using Morrowgate::KestroCasino::StoreLink;
+using Morrowgate::KestroCasino::PurchaseManagerLink;
+using Morrowgate::KestroCasino::StoreManagerLink;
 using Morrowgate::KestroCasino::ToggleSaleEvent;
 using Ostrel::Events::Callback;
 using Ostrel::Events::EventDispatcher;
@@ -53,9 +60,15 @@ void BottomBarButtonController::OnStoreButtonClicked() {
     } else {
         ChromeAnimation::Play(buttonGraphic, idle, true);
     }
-    auto* store = StoreLink::Current();
-    if (!store || !store->IsPurchaseFlowInitialized()) return;
-    store->OpenStore({.BiSource = "bottom_buy_button", .se3 = "store"});
+    auto* purchases = PurchaseManagerLink::Current();
+    if (!purchases || !purchases->purchaseManagerInitialized()) return;
+    auto data = std::make_shared<StoreDialogData>();
+    data->BiSource = "bottom_buy_button";
+    data->se3 = "store";
+    if (auto* store = StoreManagerLink::Current())
+        store->OpenStore(std::move(data));
+    else
+        Ostrel::Logging::OstrelLogger::Warning(Object().Name() + " - no store to open");
     if (auto* analytics = Morrowgate::KestroCasino::Analytics::BrindelAnalyticsManager::Instance())
         analytics->DispatchUIActionEvent("bottom_buy_button", "click", "-");
 }

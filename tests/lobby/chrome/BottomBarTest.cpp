@@ -10,7 +10,9 @@
 #include "lobby/chrome/BottomBarManager.h"
 #include "lobby/chrome/NavButtonWidget.h"
 #include "lobby/chrome/PersistentHostessAnimations.h"
-#include "lobby/chrome/StoreLink.h"
+#include "lobby/chrome/PurchaseManagerLink.h"
+#include "ui/dialogs/StoreDialogData.h"
+#include "ui/profile/ProfileLinks.h"
 #include "lobby/chrome/TopBarManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -18,17 +20,20 @@
 #include "support/AnalyticsTap.h"
 
 using namespace ChromeTests;
-using Morrowgate::KestroCasino::StoreLink;
+using Morrowgate::KestroCasino::PurchaseManagerLink;
+using Morrowgate::KestroCasino::StoreManagerLink;
 using Morrowgate::KestroCasino::ToggleSaleEvent;
 using Platform::UI::SkeletonAnimation;
 using Platform::UI::SkeletonData;
 
 namespace {
 
-class RecordingStore : public StoreLink {
+class RecordingStore : public StoreManagerLink, public PurchaseManagerLink {
 public:
-    bool IsPurchaseFlowInitialized() const override { return initialized; }
-    void OpenStore(const OpenRequest& data) override { opened.push_back(data.BiSource + "|" + data.se3); }
+    bool purchaseManagerInitialized() const override { return initialized; }
+    void OpenStore(std::shared_ptr<StoreDialogData> data) override {
+        opened.push_back(data->BiSource + "|" + data->se3 + "|" + std::to_string(data->openTab));
+    }
     bool initialized = true;
     std::vector<std::string> opened;
 };
@@ -66,7 +71,7 @@ TEST_F(BottomBarTest, ASaleTapPlaysTheSaleDepressThenItsIdleAndOpensTheStore) {
 
     ASSERT_TRUE(Platform::UI::Input::Tap(*Bar()->buyButtonObject));
     EXPECT_EQ(Anim(Graphic()), "Sale-Depress once");
-    EXPECT_EQ(store.opened, (std::vector<std::string>{"bottom_buy_button|store"}));
+    EXPECT_EQ(store.opened, (std::vector<std::string>{"bottom_buy_button|store|0"}));
     EXPECT_TRUE(ReportedBuyTap());
     Frames(30);
     EXPECT_EQ(Anim(Graphic()), "Sale-Idle loop");
