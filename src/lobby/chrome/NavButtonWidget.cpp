@@ -85,7 +85,8 @@ void NavButtonWidget::Pop() {
     entryIds_.pop_back();
 }
 
-bool NavButtonWidget::ViewportShown() const { return viewport && viewport->ActiveInHierarchy(); }
+// Without a main row to watch, no sub-lobby can cover it.
+bool NavButtonWidget::ViewportShown() const { return !viewport || viewport->ActiveInHierarchy(); }
 
 void NavButtonWidget::SetBackState() {
     if (GetCurrentState() == State::Logo) return;

@@ -28,7 +28,8 @@ public:
 
     Platform::UI::SkeletonAnimation* buttonAnim = nullptr;
     Platform::UI::Button* button = nullptr;
-    // The main lobby row's viewport, shown exactly while no sub-lobby is open.
+    // The main lobby row's viewport, shown exactly while no sub-lobby is open; null counts as
+    // shown.
     Platform::GameObject* viewport = nullptr;
     // Bottom first.
     std::vector<NavButtonState> stateStack;

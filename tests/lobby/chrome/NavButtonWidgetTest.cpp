@@ -159,6 +159,14 @@ TEST_F(NavButtonTest, ArtWithoutAnyAnimationNeverFailsAPoster) {
     EXPECT_EQ(Stack(), "logo");
 }
 
+TEST_F(NavButtonTest, WithoutAMainRowTheVaultCountsAsOverTheMainRow) {
+    Nav()->viewport = nullptr;
+    Run("VAULT_OPEN");
+    EXPECT_EQ(Stack(), "logo>home");
+    Run("SUBMENU_OPENED VAULT_CLOSE");
+    EXPECT_EQ(Stack(), "logo");
+}
+
 TEST_F(NavButtonTest, ADestroyedButtonHearsNothing) {
     Nav()->Object().Destroy();
     Frames(1);
