@@ -74,7 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadAnswer{"ServerError", SimulatorAnswer::Json({{"error", "down"}}, 500)},
                       BadAnswer{"NotAList", SimulatorAnswer::Json({{"headline", "x"}})},
                       BadAnswer{"Garbage", SimulatorAnswer::Text("[{\"headline\": ")},
-                      BadAnswer{"EmptyList", SimulatorAnswer::Json(nlohmann::json::array())}),
+                      BadAnswer{"EmptyList", SimulatorAnswer::Json(nlohmann::json::array())},
+                      BadAnswer{"DeepNesting", SimulatorAnswer::Text(std::string(5000, '[') + std::string(5000, ']'))},
+                      BadAnswer{"CutShort", SimulatorAnswer::Text("[{\"headline\":\"A\"}]").Fault("truncate")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NewsTickerPeerTest, ANewsChangeRefetchesOnTheReturnAndTheNewListReplacesTheOld) {
