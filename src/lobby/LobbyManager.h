@@ -32,7 +32,7 @@ class DownloadAssetBundles;
 class KBDialog;
 class TitleDialog;
 class ErrorGenericDialogData;
-// The lobby bars, not built yet.
+// The lobby bars.
 class TopBarManager;
 class BottomBarManager;
 
@@ -162,6 +162,8 @@ public:
     bool HadFatalError() const { return hadFatalError_; }
 
     void SetupPopupCanvasScale();
+    // Dims both lobby bars, or lifts their scrims again.
+    void ScrimLobbyBars(bool scrimOn);
     void StopLobbySounds();
     void ClearUnusedAssets();
 
