@@ -9,3 +9,7 @@ using Ostrel::Events::EventDispatcher;
 void GameDataManager::DownloadGameBundlesByName(const std::vector<std::string>&) {
     EventDispatcher::TriggerEvent(MainLobbyMachineIconsLoaded(true));
 }
+
+void GameDataManager::ClearMachineIconsBundles() {
+    newMachineIcons.clear();
+}
