@@ -13,6 +13,7 @@
 #include "main/AppCommands.h"
 #include "main/AppProviders.h"
 #include "main/AdCommands.h"
+#include "main/BundleCommands.h"
 #include "main/CatalogueCommands.h"
 #include "main/DemoCommands.h"
 #include "main/DemoConnection.h"
@@ -51,6 +52,7 @@ void RegisterScriptCommands() {
     RegisterAppScriptCommands();
     RegisterAdScriptCommands();
     RegisterCatalogueScriptCommands();
+    RegisterBundleScriptCommands();
     RegisterSocialScriptCommands();
     RegisterLobbyScriptCommands();
     RegisterWebScriptCommands();
