@@ -74,8 +74,13 @@ std::string Stages(GameDataManager& catalogue) {
         out << "  " << names[i] << ": " << catalogue.downloadTry[i] << " runs, " << watch.Ended(EventOf(names[i])) << " ended\n";
     out << "  current: " << (catalogue.currentBundle.empty() ? "none" : catalogue.CurrentBundleDisplayName()) << " "
         << catalogue.currentBundleCounter << " / " << catalogue.currentBundleMax << "\n";
-    out << "  icon records: " << catalogue.newMachineIcons.size() << ", bundles downloading: "
-        << catalogue.Downloader().InFlightCount();
+    auto& downloader = catalogue.Downloader();
+    using Platform::Bundles::BundleOrigin;
+    out << "  icon records: " << catalogue.newMachineIcons.size() << "\n";
+    out << "  bundles: " << downloader.FinishedCount(BundleOrigin::Network) << " downloaded, "
+        << downloader.FinishedCount(BundleOrigin::Cache) << " from the cache, " << downloader.FinishedCount(BundleOrigin::Loaded)
+        << " already loaded, " << downloader.FinishedCount(BundleOrigin::None) << " failed, " << downloader.InFlightCount()
+        << " on their way";
     return out.str();
 }
 
