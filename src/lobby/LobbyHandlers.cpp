@@ -10,6 +10,7 @@
 #include "framework/logging/OstrelLogger.h"
 #include "ui/dialogs/WebGameHost.h"
 #include "lobby/LobbyManager.h"
+#include "lobby/catalogue/GameDataManager.h"
 #include "platform/engine/AssetMemory.h"
 #include "server/api/ThemesAPI.h"
 
@@ -88,6 +89,8 @@ void LobbyManager::OnChallengeProcessed(const Ostrel::Events::IEvent&) {}
 void LobbyManager::SetupPopupCanvasScale() {}
 void LobbyManager::StopLobbySounds() {}
 void LobbyManager::ResetLoyalty() {}
-void LobbyManager::RetryAssetBundleDownload() {}
+void LobbyManager::RetryAssetBundleDownload() {
+    if (auto* catalogue = GameDataManager::Instance()) catalogue->RetryAssetBundleDownload();
+}
 void LobbyManager::StartTutorialBundleDownload(const std::string&) {}
 void LobbyManager::UnhideBottomBar() {}

@@ -22,6 +22,7 @@
 #include "platform/net/CurlHttpClient.h"
 #include "platform/storage/MemoryLocalSettings.h"
 #include "server/api/SimulatorFixture.h"
+#include "support/AnalyticsTap.h"
 #include "support/AppSettingsEnv.h"
 #include "support/TempFolder.h"
 #include "ui/dialogs/PopupSceneSetup.h"
@@ -142,12 +143,24 @@ protected:
         return titles;
     }
 
+    // "stage|run" of each stage end the publisher heard of.
+    std::vector<std::string> StageReports() const {
+        std::vector<std::string> found;
+        for (const std::string& line : analytics.Publisher()) {
+            auto fields = TestSupport::AnalyticsTap::Fields(line);
+            if (fields.size() >= 3 && (fields[1] == "initial" || fields[1] == "mainLobbyGames" || fields[1] == "remaining"))
+                found.push_back(fields[1] + "|" + fields[2]);
+        }
+        return found;
+    }
+
     TestSupport::AppSettingsEnv appSettings;
     Platform::Log::Capture logs;
+    TestSupport::AnalyticsTap analytics;
     TestSupport::TempFolder cacheFolder;
     DownloadLimits limits = [] {
         DownloadLimits l;
-        l.timeout = std::chrono::milliseconds(1500);
+        l.timeout = std::chrono::milliseconds(4000);
         l.bundle.maxBundleBytes = 256 * 1024;
         return l;
     }();

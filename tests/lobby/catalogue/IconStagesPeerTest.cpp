@@ -25,6 +25,8 @@ protected:
     void RunStart(const std::vector<std::string>& mainRowTitles) {
         Start();
         ASSERT_TRUE(RunUntil([&] { return Seen(kInitial); }, 6000)) << "the first stage never ended";
+        // The banners go beside the stages; once they are in, every request in flight is an icon's.
+        ASSERT_TRUE(RunUntil([&] { return catalogue->MachineBannersBundle() && catalogue->CustomBannersSkeletonData().size() == 2; }));
         catalogue->DownloadGameBundlesByName(mainRowTitles);
         std::size_t maxInFlight = 0;
         ASSERT_TRUE(RunUntil(
@@ -77,6 +79,7 @@ TEST_F(IconStagesPeerTest, AStartRunsTheThreeStagesInOrderWithTheirRequestCounts
     EXPECT_EQ(icons->tallButton->size.x, 32);
     EXPECT_EQ(icons->tallButton->size.y, 48);
     EXPECT_EQ(catalogue->downloadTry, (std::array<int32_t, 3>{1, 1, 1}));
+    EXPECT_EQ(StageReports(), (std::vector<std::string>{"initial|1", "mainLobbyGames|1", "remaining|1"}));
     EXPECT_EQ(Platform::LocalSettings::Current()->GetInt(GameDataManager::ASSET_BUNDLE_DOWNLOAD_VERSION_KEY), 3);
 
     // The first stage's addresses carry the download version; each bundle was asked for once.
@@ -165,7 +168,7 @@ TEST_P(IconStageFaultTest, AFailedBundleEndsTheStageIsNamedAndIsFetchedOnTheNext
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, IconStageFaultTest,
-                         ::testing::Values(FaultCase{"Slow", "", 4000, 0}, FaultCase{"ServerError", "fail", 0, 0},
+                         ::testing::Values(FaultCase{"Slow", "", 10000, 0}, FaultCase{"ServerError", "fail", 0, 0},
                                            FaultCase{"Missing", "missing", 0, 0}, FaultCase{"Truncated", "truncate", 0, 0},
                                            FaultCase{"Corrupt", "corrupt", 0, 0},
                                            FaultCase{"Oversized", "oversize", 0, 1024 * 1024}),
