@@ -12,6 +12,7 @@
 #include "framework/logging/OstrelLogger.h"
 #include "ui/dialogs/WebGameHost.h"
 #include "lobby/LobbyManager.h"
+#include "lobby/catalogue/GameDataManager.h"
 #include "lobby/chrome/BottomBarManager.h"
 #include "lobby/chrome/TopBarManager.h"
 #include "platform/engine/AssetMemory.h"
@@ -102,7 +103,9 @@ void LobbyManager::OnChallengeProcessed(const Ostrel::Events::IEvent&) {}
 void LobbyManager::SetupPopupCanvasScale() {}
 void LobbyManager::StopLobbySounds() {}
 void LobbyManager::ResetLoyalty() {}
-void LobbyManager::RetryAssetBundleDownload() {}
+void LobbyManager::RetryAssetBundleDownload() {
+    if (auto* catalogue = GameDataManager::Instance()) catalogue->RetryAssetBundleDownload();
+}
 void LobbyManager::StartTutorialBundleDownload(const std::string&) {}
 void LobbyManager::UnhideBottomBar() {
     if (bottomBarManager) bottomBarManager->UnhideBottomBar();

@@ -14,6 +14,7 @@
 #include "main/AppCommands.h"
 #include "main/AppProviders.h"
 #include "main/AdCommands.h"
+#include "main/BundleCommands.h"
 #include "main/CatalogueCommands.h"
 #include "main/DemoCommands.h"
 #include "main/DemoConnection.h"
@@ -58,6 +59,7 @@ void RegisterScriptCommands() {
     RegisterAdScriptCommands();
     RegisterCatalogueScriptCommands();
     RegisterLobbyArtScriptCommands();
+    RegisterBundleScriptCommands();
     RegisterSocialScriptCommands();
     RegisterLobbyScriptCommands();
     RegisterChromeScriptCommands();

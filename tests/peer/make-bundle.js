@@ -4,7 +4,8 @@
 //
 //   node make-bundle.js OUT.bundle NAME:WIDTHxHEIGHT...
 //
-// As a module: makeBundle([{name, width, height}]) returns the bundle's bytes.
+// As a module: makeBundle([{name, width, height}]) returns the bundle's bytes; makeAssetBundle
+// takes assets of any kind: sprites as above, others as {name, kind, text}.
 'use strict';
 
 const { execFileSync } = require('child_process');
@@ -26,16 +27,24 @@ function png(name, width, height) {
 }
 
 function makeBundle(sprites) {
+  return makeAssetBundle(sprites.map((s) => ({ ...s, kind: 'sprite' })));
+}
+
+function makeAssetBundle(assets) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kestro-bundle-'));
   try {
     const manifest = {
       format: 1,
-      assets: sprites.map((s) => ({ name: s.name, kind: 'sprite', width: s.width, height: s.height })),
+      assets: assets.map((a) => (a.kind === 'sprite'
+        ? { name: a.name, kind: 'sprite', width: a.width, height: a.height }
+        : { name: a.name, kind: a.kind })),
     };
     fs.writeFileSync(path.join(dir, 'manifest.json'), JSON.stringify(manifest));
-    for (const s of sprites) fs.writeFileSync(path.join(dir, s.name), png(s.name, s.width, s.height));
+    for (const a of assets) {
+      fs.writeFileSync(path.join(dir, a.name), a.kind === 'sprite' ? png(a.name, a.width, a.height) : a.text);
+    }
     const out = path.join(dir, 'out.bundle');
-    execFileSync('tar', ['--format=ustar', '-cf', out, '-C', dir, 'manifest.json', ...sprites.map((s) => s.name)]);
+    execFileSync('tar', ['--format=ustar', '-cf', out, '-C', dir, 'manifest.json', ...assets.map((a) => a.name)]);
     return fs.readFileSync(out);
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
@@ -57,4 +66,4 @@ if (require.main === module) {
   fs.writeFileSync(out, makeBundle(specs.map(parseSprite)));
 }
 
-module.exports = { makeBundle, png };
+module.exports = { makeBundle, makeAssetBundle, png };

@@ -54,12 +54,15 @@ void GameDataManager::AddListeners(bool add) {
     listening_ = add;
     const auto navChanged = ToString(BrindelEventType::NAV_CHANGED);
     const auto unlocked = ToString(BrindelEventType::SPOTLIGHT_GAMES_UNLOCKED);
+    const auto configLoaded = ToString(BrindelEventType::SERVER_CONFIG_LOADED);
     if (add) {
         EventDispatcher::AddListener(navChanged, Callback(this, &GameDataManager::NavChanged));
         EventDispatcher::AddListener(unlocked, Callback(this, &GameDataManager::UpdateUnlockedSpotlightGames));
+        EventDispatcher::AddListener(configLoaded, Callback(this, &GameDataManager::OnServerConfigLoaded));
     } else {
         EventDispatcher::RemoveListener(navChanged, Callback(this, &GameDataManager::NavChanged));
         EventDispatcher::RemoveListener(unlocked, Callback(this, &GameDataManager::UpdateUnlockedSpotlightGames));
+        EventDispatcher::RemoveListener(configLoaded, Callback(this, &GameDataManager::OnServerConfigLoaded));
     }
 }
 

@@ -9,7 +9,8 @@
 // of the game lists (a "new" mark shows in both), and the lists they came from stay alive while
 // they are held, also after the lists have been replaced.
 //
-// Main thread only: hooks, events, the navigation routine and server callbacks.
+// Main thread only: hooks, events, the navigation routine, the download routines and server
+// callbacks. Bundle downloads run on the downloader's workers and complete on the main thread.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -24,8 +25,10 @@
 
 #include "framework/core/OrderedMap.h"
 #include "lobby/catalogue/LobbyType.h"
+#include "platform/bundles/BundleDownloader.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
+#include "platform/ui/Material.h"
 #include "platform/ui/SkeletonData.h"
 #include "platform/ui/Sprite.h"
 #include "server/api/IconDataAPI.h"
@@ -34,14 +37,6 @@
 
 namespace Ostrel::Events {
 class IEvent;
-}
-
-// Supplied by the content-bundle layer of the staged downloads.
-namespace Platform {
-class ContentBundle;
-}
-namespace Platform::UI {
-class Material;
 }
 
 class GameDataManager : public Platform::Component {
@@ -56,7 +51,27 @@ public:
     // A machine entry of one of the game lists; null for none.
     using MachineRef = std::shared_ptr<const CoreGameInfo::Machines>;
     using IconDownloadSet = Ostrel::Core::OrderedMap<std::string, std::pair<std::string, IconDataAPI::GameDetail>>;
-    using CustomBannerArt = std::pair<Platform::UI::SkeletonDataPtr, std::shared_ptr<const Platform::UI::Material>>;
+    using CustomBannerArt = std::pair<Platform::UI::SkeletonDataPtr, Platform::UI::MaterialPtr>;
+    using BundlePtr = Platform::Bundles::BundlePtr;
+    using VersionDetail = IconDataAPI::VersionDetail;
+    using GameDetail = IconDataAPI::GameDetail;
+
+    // One icon-bundle request: done once the downloader answered; bundle null when it failed.
+    struct BundleRequest {
+        std::string url;
+        std::string entryName;
+        Platform::Bundles::Hash128 key;
+        bool done = false;
+        BundlePtr bundle;
+        std::string error;
+        bool IsDone() const { return done; }
+    };
+    using BundleRequestPtr = std::shared_ptr<BundleRequest>;
+
+    // What one stage run left without icons, for its closing log line.
+    struct StageReport {
+        std::vector<std::string> failed;
+    };
 
     // The icon sprites of one game; any may be absent.
     struct MachineIcons {
@@ -141,11 +156,47 @@ public:
     Platform::Routine UpdateNav();
     // The main row's icon stage for these game titles; the navigator calls it after each reply.
     void DownloadGameBundlesByName(const std::vector<std::string>& names);
-    // Empties the icon-sprite table (a bundle cache clear).
+    // Forgets every loaded icon record and unloads the icon and banner bundles this catalogue
+    // loaded; the manual cache clear calls it.
     void ClearMachineIconsBundles();
 
-    const std::shared_ptr<Platform::ContentBundle>& MachineBannersBundle() const { return machineBannersBundle; }
-    void SetMachineBannersBundle(std::shared_ptr<Platform::ContentBundle> bundle) { machineBannersBundle = std::move(bundle); }
+    // Staged icon downloads.
+    void OnServerConfigLoaded(const Ostrel::Events::IEvent& event);
+    // Requests the icon manifest again (a reload for a new user).
+    void RetryAssetBundleDownload();
+    void OnIconDataSuccess(const IconDataAPI::IconDataResponse& response);
+    // The lobby still opens: every stage ends at once, without icons.
+    void OnIconDataFailure(const std::string& message);
+    void StartMachineIconDownloads(const std::string& stage, const std::vector<VersionDetail>& groups);
+    Platform::Routine QueueAsyncDownloads(std::string stage, std::vector<VersionDetail> groups, IconDownloadSet set);
+    // One batch: every request of the set at once; ends when all have answered.
+    Platform::Routine RequestIconsAsync(IconDownloadSet set, bool lobbyLoaded, std::shared_ptr<StageReport> report = {});
+    BundleRequestPtr GetBundleRequestAsync(const GameDetail& game, const std::string& name, const std::string& version);
+    // The game's icon record from a finished request; false when no record was stored.
+    bool ProcessGameBundle(const BundleRequest& request, const GameDetail& game);
+    void SetTestMachineIcons(const VersionDetail& group);
+    // The whole number of the last dot-separated part; 0 when it is none.
+    static int32_t GetVersion(const std::string& version);
+    Platform::Routine DownloadMachineBanners(std::string version);
+    Platform::Routine DownloadCustomBanners(std::string bundleName, std::string version);
+    void LoadFromCustomBannerBundle(const Platform::Bundles::Bundle& bundle, const std::string& bundleName);
+    // Runs the routines of bundleQueue one after another, then ends the stage.
+    Platform::Routine RunQueued(std::string stage, std::vector<VersionDetail> groups);
+    // One game's bundle, replacing its icon record; failures go to analytics.
+    Platform::Routine DownloadGameBundle(GameDetail game, std::string version);
+    void LoadFromGameBundle(const Platform::Bundles::Bundle& bundle, const GameDetail& game);
+    // Ends with the task's bundle, or the fallback once the time-out (or the token) ends first.
+    static Platform::Routine TaskWithTimeoutAndFallback(BundleRequestPtr task, std::shared_ptr<bool> cancelled,
+                                                        double timeoutSeconds, BundlePtr fallback, std::shared_ptr<BundlePtr> result);
+
+    // The downloader of this catalogue's bundles; made on first use with the shared HTTP client.
+    Platform::Bundles::BundleDownloader& Downloader();
+    void UseDownloader(std::unique_ptr<Platform::Bundles::BundleDownloader> downloader) { downloader_ = std::move(downloader); }
+    // The status-line word of the current stage ("inital" is shown as "initial").
+    std::string CurrentBundleDisplayName() const;
+
+    const BundlePtr& MachineBannersBundle() const { return machineBannersBundle; }
+    void SetMachineBannersBundle(BundlePtr bundle) { machineBannersBundle = std::move(bundle); }
     const std::map<std::string, CustomBannerArt>& CustomBannersSkeletonData() const { return customBannersSkeletonData; }
     void SetCustomBannersSkeletonData(std::map<std::string, CustomBannerArt> art) { customBannersSkeletonData = std::move(art); }
     const std::vector<BannerDetails>& CustomBanners() const { return customBanners; }
@@ -168,7 +219,7 @@ public:
     int32_t currentBundleMax = 0;
     std::deque<Platform::Routine> bundleQueue;
     std::array<int32_t, 3> downloadTry{};
-    std::shared_ptr<Platform::ContentBundle> machineBannersBundle;
+    BundlePtr machineBannersBundle;
     std::map<std::string, CustomBannerArt> customBannersSkeletonData;
     std::vector<BannerDetails> customBanners;
 
@@ -190,6 +241,13 @@ private:
     void OnNavigationRefreshed(const std::optional<NavigationAPI::NavigationResponse>& reply);
     void OnNavigationRefreshFailed(const std::string& message);
     void AddListeners(bool add);
+    void WriteStatusLine() const;
+    // Starts one bundle download; the request is done once the downloader answered.
+    BundleRequestPtr SendBundleRequest(Platform::Bundles::BundleSource source);
+    bool IconsAlphanumeric() const;
+    std::string BundleServer() const;
+    MachineIcons IconsFrom(const Platform::Bundles::Bundle& bundle, const GameDetail& game) const;
+    void EndStage(const std::string& stage, int tryIndex, double startedAt, const StageReport& report);
     // Appends the record unless its game id has one already; true when appended.
     bool AddUnlockedGame(GameUnlockInfo record);
 
@@ -208,4 +266,5 @@ private:
     int32_t maxFavoriteGamesAllowed_ = 0;
 
     bool listening_ = false;
+    std::unique_ptr<Platform::Bundles::BundleDownloader> downloader_;
 };

@@ -59,7 +59,9 @@ bool BundleCache::Store(const Hash128& key, std::string_view bytes) const {
         Log::Warning("BundleCache - could not write bundle " + key.Hex() + " into " + folder_.string());
         return false;
     }
-    bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    // No fsync: a cache file is checked whole when read, and one that a system crash left
+    // short is dropped and fetched again; syncing every file would serialise the downloads.
+    bool written = WriteAll(fd, bytes);
     written = (::close(fd) == 0) && written;
     if (written) {
         fs::rename(temporary, target, ec);

@@ -27,7 +27,7 @@ struct BundleDownloader::Handover {
 
 namespace {
 
-// Runs on the HTTP client's worker: the answer becomes a bundle, and a readable one is cached.
+// Runs on the runner: the answer becomes a bundle, and a readable one is cached.
 BundleLoad FromAnswer(const Net::HttpResponse& answer, const BundleSource& source, const BundleCache& cache,
                       const BundleLimits& limits) {
     BundleLoad load;
@@ -82,7 +82,7 @@ void BundleDownloader::Download(BundleSource source, BundleCompletion done) {
         return;
     }
     runner_([handover = handover_, source = std::move(source), cache = cache_, limits = limits_,
-             client = client_] {
+             client = client_, runner = runner_] {
         const Hash128& key = source.key;
         if (auto bytes = cache.Load(key)) {
             BundleReadResult read = ReadBundle(*bytes, limits.bundle);
@@ -100,14 +100,20 @@ void BundleDownloader::Download(BundleSource source, BundleCompletion done) {
             return;
         }
         Net::HttpRequest request(Net::HttpVerb::Get, source.url, {}, {}, limits.timeout, limits.bundle.maxBundleBytes);
-        client->Send(std::move(request), [handover, source, cache, bundleLimits = limits.bundle](Net::HttpResponse answer) {
-            BundleLoad load;
-            try {
-                load = FromAnswer(answer, source, cache, bundleLimits);
-            } catch (const std::exception& e) {
-                load = BundleLoad{nullptr, BundleOrigin::Network, answer.statusCode, e.what()};
-            }
-            handover->Put(source.key, std::move(load));
+        // Reading and caching (a synced file write) go back to the runner, so the HTTP worker
+        // keeps every other transfer moving meanwhile.
+        client->Send(std::move(request), [handover, source, cache, bundleLimits = limits.bundle,
+                                          runner](Net::HttpResponse answer) {
+            auto take = std::make_shared<Net::HttpResponse>(std::move(answer));
+            runner([handover, source, cache, bundleLimits, take] {
+                BundleLoad load;
+                try {
+                    load = FromAnswer(*take, source, cache, bundleLimits);
+                } catch (const std::exception& e) {
+                    load = BundleLoad{nullptr, BundleOrigin::Network, take->statusCode, e.what()};
+                }
+                handover->Put(source.key, std::move(load));
+            });
         });
     });
 }
@@ -120,6 +126,7 @@ void BundleDownloader::Finish(const Hash128& key, const BundleLoad& arrived) {
     auto found = waiting_.find(key);
     if (found == waiting_.end()) return;
     BundleLoad load = arrived;
+    ++finished_[static_cast<std::size_t>(load.bundle ? load.origin : BundleOrigin::None)];
     if (load.bundle) load.bundle = loaded_.Add(key, load.bundle);
     else Log::Warning("BundleDownloader - " + found->second.entryName + " failed: " + load.error);
     auto completions = std::move(found->second.completions);

@@ -4,7 +4,7 @@
 // Threads: Download, the registry and the destructor are main-thread only. A cached file is read
 // and checked on a background worker (the shared thread pool unless another runner is given),
 // which also sends the request when there is none; the exchange runs on the HTTP client's
-// worker, where the answer is read and written to the cache. The result is handed over on the
+// worker, and the answer is read and written to the cache on the background worker again. The result is handed over on the
 // main thread, in the first frame (after its frame hooks) that sees it, where the completions
 // run. A completion always runs in a later frame, never inside Download; it may call Download
 // again but must not destroy its downloader.
@@ -72,6 +72,8 @@ public:
     bool Unload(const Hash128& key) { return loaded_.Unload(key); }
     std::size_t UnloadAll() { return loaded_.UnloadAll(); }
     std::size_t InFlightCount() const { return waiting_.size(); }
+    // Finished downloads by where their bundle came from (None: failed).
+    std::size_t FinishedCount(BundleOrigin origin) const { return finished_[static_cast<std::size_t>(origin)]; }
 
     struct Handover; // results waiting for the main thread
 
@@ -91,6 +93,7 @@ private:
         std::vector<BundleCompletion> completions;
     };
     std::map<Hash128, Waiting> waiting_;
+    std::size_t finished_[4] = {};
     int system_ = -1;
 };
 

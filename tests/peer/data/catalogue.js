@@ -61,6 +61,18 @@ function makeGame(n) {
 }
 
 const games = Array.from({ length: GAME_COUNT }, (_, n) => makeGame(n));
+// Titles name the icon bundles (the manifest's gameName is the title), so each is made unique;
+// names and ids stay as the seed made them.
+{
+  const ROMAN = ['II', 'III', 'IV', 'V', 'VI', 'VII', 'VIII', 'IX', 'X'];
+  const taken = new Set();
+  for (const game of games) {
+    let title = game.title;
+    for (let k = 0; taken.has(title); k++) title = `${game.title} ${ROMAN[k] || k + 2}`;
+    game.title = title;
+    taken.add(title);
+  }
+}
 
 function machineOf(game, n, type) {
   const limited = type === 'limitedtime';
@@ -125,15 +137,19 @@ const events = [0, 1].map((e) => {
   };
 });
 
-const ICON_TYPES = ['tallButton', 'tallLogo', 'squareButton', 'squareLogo', 'tileButton'];
+const ICON_TYPES = ['tallButton', 'tallLogo', 'squareButton', 'squareLogo', 'gameTile'];
+
+// The name part of a game's icon bundle address: the lower-case title without spaces,
+// apostrophes and hyphens.
+const iconBundleName = (title) => title.toLowerCase().replace(/[ '-]/g, '');
 
 function iconData() {
   const details = (version, from, to) => ({
     version,
     game: games.slice(from, to).map((g) => ({
-      gameName: g.name,
+      gameName: g.title,
       id: g.id,
-      icons: ICON_TYPES.map((iconType) => ({ iconType, file: `${g.name}_${iconType}.png` })),
+      icons: ICON_TYPES.map((iconType) => ({ iconType, file: `icons/${iconType}/${iconBundleName(g.title)}_${iconType}` })),
     })),
   });
   return {
@@ -158,4 +174,4 @@ function level(rank) {
   };
 }
 
-module.exports = { games, gameLists, events, iconData, level, objectId, LIST_TYPES };
+module.exports = { games, gameLists, events, iconData, iconBundleName, level, objectId, LIST_TYPES, ICON_TYPES };

@@ -250,7 +250,8 @@ TEST(BundleReaderTest, TheFuzzCorpusHoldsOneGoodBundleAndRefusedOnes) {
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         auto read = ReadBundle(TestSupport::ReadBytes(entry.path()));
         const std::string name = entry.path().filename().string();
-        if (name == "good.bundle" || name == "empty-manifest.bundle") {
+        if (name == "good.bundle" || name == "empty-manifest.bundle" || name == "icons-game.bundle" ||
+            name == "custom-banner.bundle") {
             EXPECT_TRUE(read.bundle) << name << ": " << read.error;
             ++good;
         } else {
@@ -258,7 +259,7 @@ TEST(BundleReaderTest, TheFuzzCorpusHoldsOneGoodBundleAndRefusedOnes) {
             ++refused;
         }
     }
-    EXPECT_EQ(good, 2u);
+    EXPECT_EQ(good, 4u);
     EXPECT_GE(refused, 5u);
 }
 

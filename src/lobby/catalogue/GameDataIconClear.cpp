@@ -1,3 +1,0 @@
-#include "lobby/catalogue/GameDataManager.h"
-
-void GameDataManager::ClearMachineIconsBundles() { newMachineIcons.clear(); }
