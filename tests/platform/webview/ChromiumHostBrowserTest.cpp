@@ -1,6 +1,7 @@
 // The web view against the real headless browser, with fixture pages from the simulator.
 #include "platform/log/Log.h"
 #include "platform/webview/ChromiumHost.h"
+#include "support/AppSettingsEnv.h"
 #include "support/LoopbackPort.h"
 #include "support/PeerProcess.h"
 #include "support/SpkiHash.h"
@@ -19,6 +20,12 @@
 #include <unistd.h>
 #include <thread>
 #include <cstdlib>
+#include <fstream>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 using namespace Platform::WebView;
 using nlohmann::json;
@@ -490,6 +497,72 @@ TEST_F(ChromiumHostBrowserTest, AScreenshotIsAPngOfTheFrame) {
     ASSERT_TRUE(PumpUntil([&] { return shot.has_value(); }));
     EXPECT_FALSE(shot->ok);
     EXPECT_NE(shot->error.find("gone"), std::string::npos) << shot->error;
+}
+
+// The processes whose command line holds the text (the browser's and its helpers' all name the
+// profile folder).
+std::vector<pid_t> ProcessesNaming(const std::string& text) {
+    std::vector<pid_t> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) continue;
+        // A process may end while it is read.
+        std::string line;
+        if (FILE* f = std::fopen((entry.path() / "cmdline").c_str(), "rb")) {
+            char buffer[4096];
+            size_t got = 0;
+            while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) line.append(buffer, got);
+            std::fclose(f);
+        }
+        if (line.find(text) != std::string::npos) found.push_back(static_cast<pid_t>(std::stoi(name)));
+    }
+    return found;
+}
+
+TEST(ChromiumHostClientCrashTest, AKilledClientLeavesNoBrowserBehind) {
+    TestSupport::TempFolder temp;
+    auto script = temp.Write("open.txt", "web open http://127.0.0.1:9/\nwait 120s\n");
+    std::string tmpdir = "TMPDIR=" + temp.Path().string();
+    std::string data = (temp.Path() / "data").string();
+    std::vector<std::string> args = {KESTRO_PROGRAM, "--script", script.string(), "--data-dir", data, "--seconds", "120"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).rfind("TMPDIR=", 0) != 0 && std::string_view(*e).rfind("KESTRO_CACHED_USER_ID_KEY=", 0) != 0)
+            env.emplace_back(*e);
+    env.push_back(tmpdir);
+    env.push_back(std::string("KESTRO_CACHED_USER_ID_KEY=") + TestSupport::kTestCachedUserIdKey);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t client = -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    ASSERT_EQ(posix_spawn(&client, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    const std::string profiles = (temp.Path() / "kestro-browser-").string();
+    bool started = false;
+    for (int i = 0; i < 1500 && !started; ++i) {
+        started = ProcessesNaming(profiles).size() >= 2; // the browser and at least one helper
+        if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(started) << "the client did not start its browser";
+    ::kill(client, SIGKILL);
+    int status = 0;
+    ::waitpid(client, &status, 0);
+
+    // Only the pipe closing tells the browser; it and its helpers end (a bounded wait).
+    std::vector<pid_t> left = ProcessesNaming(profiles);
+    for (int i = 0; i < 1000 && !left.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        left = ProcessesNaming(profiles);
+    }
+    EXPECT_TRUE(left.empty()) << left.size() << " browser processes outlived the client";
+    for (pid_t p : left) ::kill(p, SIGKILL);
 }
 
 TEST(ChromiumHostStartTest, ABrowserThatCannotStartFailsEveryCall) {
