@@ -1,0 +1,45 @@
+// "web shot" of the kestro program against the real browser: the file holds the page's PNG, and a
+// path that cannot be written gives a clear error.
+#include "support/AppSettingsEnv.h"
+#include "support/ChildProcess.h"
+#include "support/PeerProcess.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+TEST(WebShotBrowserTest, WritesThePagesPictureOrSaysWhyNot) {
+    TestSupport::PeerProcess simulator("simulator.js", {"--port", "0"});
+    ASSERT_TRUE(simulator.Start()) << simulator.Error();
+    TestSupport::TempFolder temp;
+    TestSupport::AppSettingsEnv settings;
+    const auto picture = temp.Path() / "page.png";
+    const std::string page = "http://127.0.0.1:" + std::to_string(simulator.Port()) + "/__pages/paint.html";
+    auto script = temp.Write("shot.txt", "web open " + page + "\nweb shot " + picture.string() +
+                                             "\nweb shot " + (temp.Path() / "no-such-folder" / "x.png").string() +
+                                             "\nweb close\nquit\n");
+    auto result = TestSupport::RunChild({KESTRO_PROGRAM, "--script", script.string(), "--data-dir",
+                                         (temp.Path() / "data").string()},
+                                        {}, std::chrono::seconds(60));
+    ASSERT_TRUE(result.started) << result.errors;
+    ASSERT_FALSE(result.timedOut) << result.output;
+    EXPECT_NE(result.output.find("web: loaded " + page), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("web: wrote " + picture.string()), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("web: error: cannot write " + (temp.Path() / "no-such-folder" / "x.png").string() +
+                                 ": No such file or directory"),
+              std::string::npos)
+        << result.output;
+
+    std::ifstream in(picture, std::ios::binary);
+    std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND") << "the whole picture was written";
+}
+
+} // namespace
