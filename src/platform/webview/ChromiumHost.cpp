@@ -105,6 +105,18 @@ void ChromiumHost::CrashPage(WebView& view) {
     chromium->Page()->Crash();
 }
 
+void ChromiumHost::CountPageTargets(std::function<void(int)> done) {
+    core_->connection.Send("Target.getTargets", json::object(), "",
+                           [done = std::move(done)](const json* result, const std::string&) {
+                               const json* infos = result ? Member(*result, "targetInfos") : nullptr;
+                               if (!infos || !infos->is_array()) return done(-1);
+                               int count = 0;
+                               for (const auto& info : *infos)
+                                   if (TextOf(info, "type") == "page") ++count;
+                               done(count);
+                           });
+}
+
 const std::string& ChromiumHost::FailureReason() const { return core_->connection.Failure(); }
 
 int ChromiumHost::BrowserPid() const { return core_->connection.BrowserPid(); }

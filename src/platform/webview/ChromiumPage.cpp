@@ -73,6 +73,26 @@ void ChromiumPage::Command(const std::string& method, json params, Reply reply) 
     });
 }
 
+void ChromiumPage::SetupCommand(const std::string& method, json params, Reply reply) {
+    ++setupInFlight_;
+    std::weak_ptr<ChromiumPage> weak = weak_from_this();
+    auto done = [weak, reply = std::move(reply)](const json* result, const std::string& error) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (reply) reply(result, error);
+        if (--self->setupInFlight_ > 0) return;
+        auto work = std::move(self->afterSetup_);
+        self->afterSetup_.clear();
+        for (auto& w : work) w();
+    };
+    Command(method, std::move(params), std::move(done));
+}
+
+void ChromiumPage::AfterSetup(std::function<void()> work) {
+    if (setupInFlight_ == 0 || !Usable()) work();
+    else afterSetup_.push_back(std::move(work));
+}
+
 void ChromiumPage::Create() {
     std::weak_ptr<ChromiumPage> weak = weak_from_this();
     host_->connection.Send("Target.createTarget", {{"url", "about:blank"}}, "", [weak](const json* result, const std::string& error) {
@@ -112,9 +132,9 @@ void ChromiumPage::Attached(const std::string& session) {
     Command("Network.enable", json::object());
     Command("Inspector.enable", json::object());
     // The binding lives only in the app's world; the page's own scripts never see it.
-    Command("Runtime.addBinding", {{"name", world_.bindingName}, {"executionContextName", world_.worldName}});
-    Command("Page.addScriptToEvaluateOnNewDocument",
-            {{"source", world_.CaptureScript()}, {"worldName", world_.worldName}});
+    SetupCommand("Runtime.addBinding", {{"name", world_.bindingName}, {"executionContextName", world_.worldName}});
+    SetupCommand("Page.addScriptToEvaluateOnNewDocument",
+                 {{"source", world_.CaptureScript()}, {"worldName", world_.worldName}});
     auto work = std::move(untilAttached_);
     untilAttached_.clear();
     for (auto& w : work) w();
@@ -147,6 +167,9 @@ void ChromiumPage::Gone(const std::string& reason) {
     auto waiting = std::move(untilAttached_);
     untilAttached_.clear();
     for (auto& w : waiting) w();
+    auto afterSetup = std::move(afterSetup_);
+    afterSetup_.clear();
+    for (auto& w : afterSetup) w();
     FinishLoad(false, "the page is gone: " + reason);
     if (destroyed_) return;
     events_.Get()->pageGone.Invoke(reason);
@@ -248,6 +271,18 @@ void ChromiumPage::StartLoad(const std::string& address) {
         });
         return;
     }
+    auto navigate = [weak, serial, address] {
+        auto self = weak.lock();
+        if (!self || self->load_.serial != serial || !self->load_.pending) return;
+        self->Navigate(address, serial);
+    };
+    WhenAttached([weak, navigate] {
+        if (auto self = weak.lock()) self->AfterSetup(navigate);
+    });
+}
+
+void ChromiumPage::Navigate(const std::string& address, int serial) {
+    std::weak_ptr<ChromiumPage> weak = weak_from_this();
     Command("Page.navigate", {{"url", address}}, [weak, serial](const json* result, const std::string& error) {
         auto self = weak.lock();
         if (!self || self->load_.serial != serial || !self->load_.pending) return;
@@ -281,7 +316,7 @@ void ChromiumPage::CheckDeadline(Clock::time_point now) {
 void ChromiumPage::AddStartScript(const std::string& script, ScriptWorld world) {
     json params = {{"source", script}};
     if (world == ScriptWorld::App) params["worldName"] = world_.worldName;
-    Command("Page.addScriptToEvaluateOnNewDocument", std::move(params));
+    SetupCommand("Page.addScriptToEvaluateOnNewDocument", std::move(params));
 }
 
 std::optional<long long> ChromiumPage::AppContext() const {
@@ -364,7 +399,7 @@ void ChromiumPage::SetAppearance(bool v, float a) {
     }
     if (!visible || alpha < 1) {
         std::weak_ptr<ChromiumPage> weak = weak_from_this();
-        Command("Page.addScriptToEvaluateOnNewDocument", {{"source", script}, {"worldName", world_.worldName}},
+        SetupCommand("Page.addScriptToEvaluateOnNewDocument", {{"source", script}, {"worldName", world_.worldName}},
                 [weak, serial](const json* result, const std::string&) {
                     auto self = weak.lock();
                     if (!self || !result) return;

@@ -75,7 +75,13 @@ private:
     // Runs now when attached, after attaching otherwise.
     void WhenAttached(std::function<void()> work);
     void Command(const std::string& method, nlohmann::json params, Reply reply = nullptr);
+    // A command that a document started later must already know (a binding, a start script):
+    // navigations wait for its answer, since the browser may commit a document before a command
+    // it has not answered has reached the renderer.
+    void SetupCommand(const std::string& method, nlohmann::json params, Reply reply = nullptr);
+    void AfterSetup(std::function<void()> work);
     void Attached(const std::string& session);
+    void Navigate(const std::string& address, int serial);
     void FinishLoad(bool ok, const std::string& reason);
     void EndLoadAtItsEvent();
     void OnBindingCalled(const nlohmann::json& params);
@@ -94,6 +100,8 @@ private:
     bool destroyed_ = false;
     std::string gone_; // why the page is gone, or empty
     std::vector<std::function<void()>> untilAttached_;
+    int setupInFlight_ = 0;
+    std::vector<std::function<void()>> afterSetup_;
     std::set<std::string> trusted_;
     std::map<long long, Context> contexts_;
     Load load_;

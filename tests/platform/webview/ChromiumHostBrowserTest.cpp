@@ -281,7 +281,12 @@ TEST_F(ChromiumHostBrowserTest, MessagesFromOtherFramesAndUntrustedOriginsAreRef
     ASSERT_TRUE(frames && frames->ok);
     EXPECT_EQ(*frames->value, json(2));
     Settle();
-    EXPECT_EQ(w->messages, std::vector<std::string>{"top " + origin_});
+    auto joined = [&] {
+        std::string all;
+        for (auto& m : log) all += "\n  " + m;
+        return all;
+    };
+    EXPECT_EQ(w->messages, std::vector<std::string>{"top " + origin_}) << joined();
     EXPECT_NE(std::find_if(log.begin(), log.end(),
                            [](auto& m) { return m.find("from another frame was refused") != std::string::npos; }),
               log.end());
