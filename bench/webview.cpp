@@ -6,6 +6,7 @@
 // not the frame loop's pacing (which adds up to one frame, 16.7 ms, to any callback).
 #include <benchmark/benchmark.h>
 
+#include "platform/log/Log.h"
 #include "platform/webview/ChromiumHost.h"
 #include "support/PeerProcess.h"
 #include "support/TempFolder.h"
@@ -32,6 +33,8 @@ namespace fs = std::filesystem;
 
 struct Peer {
     Peer() : simulator("simulator.js", {"--port", "0"}) {
+        // Each load's log lines would bury the figures.
+        Platform::Log::SetDefaultSinkEnabled(false);
         ok = simulator.Start();
         origin = "http://127.0.0.1:" + std::to_string(simulator.Port());
     }
