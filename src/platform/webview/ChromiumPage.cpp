@@ -418,7 +418,8 @@ void ChromiumPage::SetBackground(const Rgba& color) {
             {{"color", {{"r", color.r}, {"g", color.g}, {"b", color.b}, {"a", color.a}}}});
 }
 
-void ChromiumPage::ClearCache() { Command("Network.clearBrowserCache", json::object()); }
+// The browser clears in its own time; a later load waits for it to be done.
+void ChromiumPage::ClearCache() { SetupCommand("Network.clearBrowserCache", json::object()); }
 
 void ChromiumPage::Crash() { Command("Page.crash", json::object()); }
 

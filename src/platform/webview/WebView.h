@@ -110,6 +110,7 @@ public:
     virtual float Alpha() const = 0;
     virtual void SetBackgroundColor(const Rgba& color) = 0;
     virtual Rgba BackgroundColor() const = 0;
+    // Empties the browser's cache; a load started afterwards finds it empty.
     virtual void ClearCache() = 0;
     // Closes the page. No callback of this view runs afterwards, an Evaluate's neither; safe to
     // call more than once.

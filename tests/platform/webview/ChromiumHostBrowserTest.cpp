@@ -472,6 +472,8 @@ TEST_F(ChromiumHostBrowserTest, ClearCacheMakesTheBrowserAskAgain) {
     std::string first = fetchCount();
     EXPECT_EQ(fetchCount(), first) << "the second fetch comes from the cache";
     w->view->ClearCache();
+    // The next document's requests find the cache cleared.
+    ASSERT_TRUE(LoadAndWait(*w, Page("blank.html")));
     std::string after = fetchCount();
     EXPECT_NE(after, first);
     EXPECT_NE(after, "no answer");
