@@ -526,7 +526,7 @@ std::vector<pid_t> ProcessesNaming(const std::string& text) {
     return found;
 }
 
-TEST(ChromiumHostClientCrashTest, AKilledClientLeavesNoBrowserBehind) {
+TEST(ChromiumHostClientCrashBrowserTest, AKilledClientLeavesNoBrowserBehind) {
     TestSupport::TempFolder temp;
     auto script = temp.Write("open.txt", "web open http://127.0.0.1:9/\nwait 120s\n");
     std::string tmpdir = "TMPDIR=" + temp.Path().string();
