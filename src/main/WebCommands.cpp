@@ -70,14 +70,14 @@ Step Open(const std::string& address, const Output& output) {
     return step;
 }
 
-Step Eval(const std::string& script, const Output& output) {
+Step Eval(const std::string& script, const Output& output, ScriptWorld world = ScriptWorld::Page) {
     Session& s = Current();
     if (!s.view || s.view->Destroyed()) {
         output("  web: no page is open");
         return {};
     }
     auto answer = std::make_shared<std::optional<EvaluateResult>>();
-    s.view->Evaluate(script, [answer](const EvaluateResult& r) { *answer = r; });
+    s.view->Evaluate(script, [answer](const EvaluateResult& r) { *answer = r; }, world);
     Step step;
     step.doneWhen = [answer, output] {
         if (!*answer) return false;
@@ -157,10 +157,11 @@ Step Web(const std::string& args, const Output& output) {
     std::string rest = space == std::string::npos ? std::string() : args.substr(space + 1);
     if (verb == "open" && !rest.empty()) return Open(rest, output);
     if (verb == "eval" && !rest.empty()) return Eval(rest, output);
+    if (verb == "eval-app" && !rest.empty()) return Eval(rest, output, ScriptWorld::App);
     if (verb == "messages" && rest.empty()) return Messages(output);
     if (verb == "close" && rest.empty()) return Close(output);
     if (verb == "shot" && !rest.empty()) return Shot(rest, output);
-    output("  usage: web open URL | web eval JS | web messages | web close | web shot FILE");
+    output("  usage: web open URL | web eval JS | web eval-app JS | web messages | web close | web shot FILE");
     return {};
 }
 
@@ -191,6 +192,7 @@ void RegisterWebScriptCommands() {
         {"Web view",
          {{"open URL", "opens the page in the headless browser and waits for its load to end"},
           {"eval JS", "runs the script in the page and prints its JSON result or error"},
+          {"eval-app JS", "the same in the app's own scope of the page, where kestroPostMessage(text) posts a message"},
           {"messages", "prints the page's messages since the last time"},
           {"close", "closes the page"},
           {"shot FILE", "writes a PNG picture of the page to FILE"}}},

@@ -1,5 +1,5 @@
-// "web shot" of the kestro program against the real browser: the file holds the page's PNG, and a
-// path that cannot be written gives a clear error.
+// The web script commands of the kestro program against the real browser: "web shot" writes the
+// page's PNG or says why it cannot, "eval-app" posts from the app's own scope.
 #include "support/AppSettingsEnv.h"
 #include "support/ChildProcess.h"
 #include "support/PeerProcess.h"
@@ -21,6 +21,7 @@ TEST(WebShotBrowserTest, WritesThePagesPictureOrSaysWhyNot) {
     const std::string page = "http://127.0.0.1:" + std::to_string(simulator.Port()) + "/__pages/paint.html";
     auto script = temp.Write("shot.txt", "web open " + page + "\nweb shot " + picture.string() +
                                              "\nweb shot " + (temp.Path() / "no-such-folder" / "x.png").string() +
+                                             "\nweb eval typeof kestroPostMessage\nweb eval-app kestroPostMessage('hello'); 1\nweb messages"
                                              "\nweb close\nquit\n");
     auto result = TestSupport::RunChild({KESTRO_PROGRAM, "--script", script.string(), "--data-dir",
                                          (temp.Path() / "data").string()},
@@ -33,6 +34,10 @@ TEST(WebShotBrowserTest, WritesThePagesPictureOrSaysWhyNot) {
                                  ": No such file or directory"),
               std::string::npos)
         << result.output;
+
+    // The message function is the app's alone; from there a message reaches "web messages".
+    EXPECT_NE(result.output.find("web: = \"undefined\""), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("web message: hello"), std::string::npos) << result.output;
 
     std::ifstream in(picture, std::ios::binary);
     std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
