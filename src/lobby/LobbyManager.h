@@ -78,6 +78,8 @@ public:
 
     // The one controller, or null before the lobby scene exists.
     static LobbyManager* Instance() { return instance_.Get(); }
+    // The device model is one of the notched phones.
+    static bool IsIphoneXAndUp();
 
     // Scene references, set with the scene.
     TopBarManager* topBarManager = nullptr;

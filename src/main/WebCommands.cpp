@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -66,14 +70,14 @@ Step Open(const std::string& address, const Output& output) {
     return step;
 }
 
-Step Eval(const std::string& script, const Output& output) {
+Step Eval(const std::string& script, const Output& output, ScriptWorld world = ScriptWorld::Page) {
     Session& s = Current();
     if (!s.view || s.view->Destroyed()) {
         output("  web: no page is open");
         return {};
     }
     auto answer = std::make_shared<std::optional<EvaluateResult>>();
-    s.view->Evaluate(script, [answer](const EvaluateResult& r) { *answer = r; });
+    s.view->Evaluate(script, [answer](const EvaluateResult& r) { *answer = r; }, world);
     Step step;
     step.doneWhen = [answer, output] {
         if (!*answer) return false;
@@ -83,6 +87,45 @@ Step Eval(const std::string& script, const Output& output) {
     };
     step.timeoutSeconds = 15;
     step.onTimeout = "(the script did not answer in time)";
+    return step;
+}
+
+// Writes the whole picture or reports why not; a part-written file is removed.
+std::string WritePicture(const std::string& path, const std::string& png) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return std::strerror(errno);
+    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (!out) {
+        std::remove(path.c_str());
+        return "the write failed";
+    }
+    return {};
+}
+
+Step Shot(const std::string& path, const Output& output) {
+    Session& s = Current();
+    if (!s.view || s.view->Destroyed()) {
+        output("  web: no page is open");
+        return {};
+    }
+    auto answer = std::make_shared<std::optional<ScreenshotResult>>();
+    s.view->CaptureScreenshot([answer](const ScreenshotResult& r) { *answer = r; });
+    Step step;
+    step.doneWhen = [answer, output, path] {
+        if (!*answer) return false;
+        const ScreenshotResult& r = **answer;
+        if (!r.ok) {
+            output("  web: error: " + r.error);
+            return true;
+        }
+        std::string error = WritePicture(path, r.png);
+        if (!error.empty()) output("  web: error: cannot write " + path + ": " + error);
+        else output("  web: wrote " + path + " (" + std::to_string(r.png.size()) + " bytes of PNG)");
+        return true;
+    };
+    step.timeoutSeconds = 15;
+    step.onTimeout = "(the picture did not come in time)";
     return step;
 }
 
@@ -114,9 +157,11 @@ Step Web(const std::string& args, const Output& output) {
     std::string rest = space == std::string::npos ? std::string() : args.substr(space + 1);
     if (verb == "open" && !rest.empty()) return Open(rest, output);
     if (verb == "eval" && !rest.empty()) return Eval(rest, output);
+    if (verb == "eval-app" && !rest.empty()) return Eval(rest, output, ScriptWorld::App);
     if (verb == "messages" && rest.empty()) return Messages(output);
     if (verb == "close" && rest.empty()) return Close(output);
-    output("  usage: web open URL | web eval JS | web messages | web close");
+    if (verb == "shot" && !rest.empty()) return Shot(rest, output);
+    output("  usage: web open URL | web eval JS | web eval-app JS | web messages | web close | web shot FILE");
     return {};
 }
 
@@ -147,8 +192,10 @@ void RegisterWebScriptCommands() {
         {"Web view",
          {{"open URL", "opens the page in the headless browser and waits for its load to end"},
           {"eval JS", "runs the script in the page and prints its JSON result or error"},
+          {"eval-app JS", "the same in the app's own scope of the page, where kestroPostMessage(text) posts a message"},
           {"messages", "prints the page's messages since the last time"},
-          {"close", "closes the page"}}},
+          {"close", "closes the page"},
+          {"shot FILE", "writes a PNG picture of the page to FILE"}}},
         Web, [](const std::string& args) {
             // Addresses are shown without their query, which may carry a session.
             if (args.rfind("open ", 0) == 0) return "open " + AddressForLog(args.substr(5));

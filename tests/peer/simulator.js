@@ -172,6 +172,12 @@ function makeApp(extraAdmin, onReset) {
   app.use('/__admin', admin);
   // Fixture pages of the web view tests; a missing one is a 404.
   app.use('/__pages', express.static(path.join(__dirname, 'pages'), { fallthrough: false, etag: false }));
+  // A count that the browser may keep for an hour: a new number shows that its cache was cleared.
+  let cachedCount = 0;
+  app.get('/__cached', (req, res) => {
+    cachedCount += 1;
+    res.set('Cache-Control', 'max-age=3600').type('text/plain').send(String(cachedCount));
+  });
 
   app.use(express.raw({ type: () => true, limit: '50mb' }));
   app.use((req, res) => {

@@ -97,10 +97,13 @@ bool TestCertificates::Create() {
     selfKey_ = dir_ + "/self.key";
     expiredCert_ = dir_ + "/expired.pem";
     expiredKey_ = dir_ + "/expired.key";
+    testHostsCert_ = dir_ + "/example-test.pem";
+    testHostsKey_ = dir_ + "/example-test.key";
     return MakeAuthority("Kestro Test CA", caFile_, caKey_) &&
            MakeAuthority("Kestro Other CA", otherCaFile_, otherCaKey_) &&
            Issue("localhost", "IP:127.0.0.1,DNS:localhost", serverCert_, serverKey_) &&
            Issue("other.example", "DNS:other.example", wrongNameCert_, wrongNameKey_) &&
+           Issue("example.test", "DNS:*.example.test,DNS:example.test", testHostsCert_, testHostsKey_) &&
            // Ends a day before it starts, so it is expired from the first moment.
            Issue("expired", "IP:127.0.0.1,DNS:localhost", expiredCert_, expiredKey_, "-1") &&
            Run("make the self-signed certificate",

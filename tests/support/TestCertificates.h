@@ -31,6 +31,9 @@ public:
     // From the test authority for 127.0.0.1 and localhost, already expired.
     const std::string& ExpiredCertFile() const { return expiredCert_; }
     const std::string& ExpiredKeyFile() const { return expiredKey_; }
+    // From the test authority for the test host names *.example.test.
+    const std::string& TestHostsCertFile() const { return testHostsCert_; }
+    const std::string& TestHostsKeyFile() const { return testHostsKey_; }
     const std::string& Folder() const { return dir_; }
     const std::string& Error() const { return error_; }
 
@@ -42,6 +45,7 @@ private:
 
     std::string dir_, caFile_, caKey_, otherCaFile_, otherCaKey_, serverCert_, serverKey_;
     std::string wrongNameCert_, wrongNameKey_, selfCert_, selfKey_, expiredCert_, expiredKey_;
+    std::string testHostsCert_, testHostsKey_;
     std::string error_;
 };
 

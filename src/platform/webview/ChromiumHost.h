@@ -9,6 +9,7 @@
 #include "platform/webview/WebView.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,9 @@ public:
     void Shutdown();
     // Makes the renderer of a view of this host crash, for tests of the page-gone road.
     void CrashPage(WebView& view);
+    // Asks the browser how many page targets it holds (-1 when it cannot say), for tests and
+    // benchmarks of what closing leaves behind.
+    void CountPageTargets(std::function<void(int count)> done);
     // Why the host can no longer serve, or empty.
     const std::string& FailureReason() const;
     // The browser's process id, or -1 before it started and after it ended.

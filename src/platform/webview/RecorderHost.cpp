@@ -91,9 +91,25 @@ void RecorderView::QueueEvaluateError(std::string error) {
     answers_.push_back(EvaluateResult{false, nullptr, std::move(error)});
 }
 
-void RecorderView::Evaluate(const std::string& script, EvaluateCallback done) {
+void RecorderView::CaptureScreenshot(ScreenshotCallback done) {
+    if (destroyed_) return;
+    ++screenshots_;
+    ScreenshotResult answer{false, "", "no picture was scripted"};
+    if (!gone_.empty()) {
+        answer = ScreenshotResult{false, "", "the page is gone: " + gone_};
+    } else if (!shots_.empty()) {
+        answer = std::move(shots_.front());
+        shots_.pop_front();
+    }
+    Later([done = std::move(done), answer] {
+        if (done) done(answer);
+    });
+}
+
+void RecorderView::Evaluate(const std::string& script, EvaluateCallback done, ScriptWorld world) {
     if (destroyed_) return;
     evaluations_.push_back(script);
+    evaluationWorlds_.push_back(world);
     EvaluateResult answer{true, std::make_shared<const nlohmann::json>(nullptr), ""};
     if (!gone_.empty()) {
         answer = EvaluateResult{false, nullptr, "the page is gone: " + gone_};

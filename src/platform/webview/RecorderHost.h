@@ -43,6 +43,10 @@ public:
     const std::vector<std::string>& Loads() const { return loads_; }
     const std::vector<std::string>& DocumentStartScripts() const { return startScripts_; }
     const std::vector<std::string>& Evaluations() const { return evaluations_; }
+    // The world of each evaluation and of each document-start script, in the same order.
+    const std::vector<ScriptWorld>& EvaluationWorlds() const { return evaluationWorlds_; }
+    const std::vector<ScriptWorld>& DocumentStartWorlds() const { return startWorlds_; }
+    int Screenshots() const { return screenshots_; }
     const std::vector<std::string>& TrustedOrigins() const { return trusted_; }
     int CacheClears() const { return cacheClears_; }
 
@@ -50,6 +54,8 @@ public:
     // Scripted answers, used in order; the next evaluation (or load) takes the first.
     void QueueEvaluateResult(nlohmann::json value);
     void QueueEvaluateError(std::string error);
+    // The next screenshot's answer; without one a screenshot fails.
+    void QueueScreenshot(ScreenshotResult result) { shots_.push_back(std::move(result)); }
     // The next load fails with this reason instead of finishing.
     void QueueLoadFailure(std::string reason);
     // Holds loads open until FinishPendingLoad / FailPendingLoad.
@@ -62,8 +68,12 @@ public:
     void EndPage(std::string reason);
 
     void Load(const std::string& address) override;
-    void AddDocumentStartScript(const std::string& script) override { startScripts_.push_back(script); }
-    void Evaluate(const std::string& script, EvaluateCallback done) override;
+    void AddDocumentStartScript(const std::string& script, ScriptWorld world = ScriptWorld::Page) override {
+        startScripts_.push_back(script);
+        startWorlds_.push_back(world);
+    }
+    void Evaluate(const std::string& script, EvaluateCallback done, ScriptWorld world = ScriptWorld::Page) override;
+    void CaptureScreenshot(ScreenshotCallback done) override;
     void TrustOrigin(const std::string& origin) override { trusted_.push_back(origin); }
     void SetFrame(const Frame& frame) override { frame_ = frame; }
     Frame GetFrame() const override { return frame_; }
@@ -92,7 +102,10 @@ private:
     std::shared_ptr<State> state_;
     RecorderHost* host_;
     std::vector<std::string> loads_, startScripts_, evaluations_, trusted_;
+    std::vector<ScriptWorld> evaluationWorlds_, startWorlds_;
     std::deque<EvaluateResult> answers_;
+    std::deque<ScreenshotResult> shots_;
+    int screenshots_ = 0;
     std::deque<std::string> loadFailures_;
     bool holdLoads_ = false;
     int cacheClears_ = 0;

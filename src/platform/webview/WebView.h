@@ -64,6 +64,19 @@ struct EvaluateResult {
 };
 using EvaluateCallback = std::function<void(const EvaluateResult&)>;
 
+// The picture of the page as it is drawn now: PNG bytes, or an error text.
+struct ScreenshotResult {
+    bool ok = false;
+    std::string png;
+    std::string error;
+};
+using ScreenshotCallback = std::function<void(const ScreenshotResult&)>;
+
+// Where a script runs. Page: the document's own global scope, shared with the page's scripts.
+// App: a scope of the app's own in the main frame, over the same document, where the page's
+// scripts cannot reach; only there is the message function defined.
+enum class ScriptWorld { Page, App };
+
 struct LoadFailure {
     std::string address; // without its query
     std::string reason;
@@ -76,23 +89,28 @@ public:
     // Starts a new load; exactly one of load finished or load failed follows for it. A load still
     // running fails as replaced.
     virtual void Load(const std::string& address) = 0;
-    // Runs at the start of every later document, before the page's own scripts.
-    virtual void AddDocumentStartScript(const std::string& script) = 0;
+    // Runs at the start of every later document of the main frame, before the page's own scripts.
+    virtual void AddDocumentStartScript(const std::string& script, ScriptWorld world = ScriptWorld::Page) = 0;
     // Runs the script in the main frame; a promise is awaited. The callback runs exactly once
     // (unless the view is destroyed first).
-    virtual void Evaluate(const std::string& script, EvaluateCallback done) = 0;
-    // Page messages are taken only from the main frame of a document of a trusted origin
-    // ("scheme://host[:port]").
+    virtual void Evaluate(const std::string& script, EvaluateCallback done, ScriptWorld world = ScriptWorld::Page) = 0;
+    // Page messages are taken only from the app's scope of the main frame of a document of a
+    // trusted origin ("scheme://host[:port]").
     virtual void TrustOrigin(const std::string& origin) = 0;
+    // The callback runs exactly once (unless the view is destroyed first).
+    virtual void CaptureScreenshot(ScreenshotCallback done) = 0;
 
     virtual void SetFrame(const Frame& frame) = 0;
     virtual Frame GetFrame() const = 0;
+    // A hidden page is not drawn and an alpha below 1 draws it see-through; the page's own
+    // scripts see both on its root element (visibility, opacity).
     virtual void SetVisible(bool visible) = 0;
     virtual bool Visible() const = 0;
     virtual void SetAlpha(float alpha) = 0;
     virtual float Alpha() const = 0;
     virtual void SetBackgroundColor(const Rgba& color) = 0;
     virtual Rgba BackgroundColor() const = 0;
+    // Empties the browser's cache; a load started afterwards finds it empty.
     virtual void ClearCache() = 0;
     // Closes the page. No callback of this view runs afterwards, an Evaluate's neither; safe to
     // call more than once.
@@ -116,7 +134,7 @@ public:
     virtual void Pump() = 0;
 };
 
-// The name of the page's message function, defined in every document at its start.
+// The name of the message function, defined in the app's scope of every document at its start.
 inline constexpr const char* kMessageFunction = "kestroPostMessage";
 
 } // namespace Platform::WebView

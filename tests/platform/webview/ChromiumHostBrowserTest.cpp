@@ -1,9 +1,12 @@
 // The web view against the real headless browser, with fixture pages from the simulator.
 #include "platform/log/Log.h"
 #include "platform/webview/ChromiumHost.h"
+#include "support/AppSettingsEnv.h"
 #include "support/LoopbackPort.h"
 #include "support/PeerProcess.h"
+#include "support/SpkiHash.h"
 #include "support/TempFolder.h"
+#include "support/TestCertificates.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,22 +19,54 @@
 #include <signal.h>
 #include <unistd.h>
 #include <thread>
+#include <cstdlib>
+#include <fstream>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 using namespace Platform::WebView;
 using nlohmann::json;
 
 namespace {
 
+// The fixture pages come over https from test host names: the browser maps *.example.test to
+// the loopback address and trusts the test server's key alone.
 class ChromiumHostBrowserTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() {
+        certificates_ = new TestSupport::TestCertificates();
+        if (!certificates_->Create()) ADD_FAILURE() << certificates_->Error();
+    }
+    static void TearDownTestSuite() {
+        delete certificates_;
+        certificates_ = nullptr;
+    }
+
     void SetUp() override {
-        ASSERT_TRUE(simulator_.Start()) << simulator_.Error();
-        ChromiumSettings settings;
-        settings.browser.tempRoot = temp_.Path();
-        host_.emplace(std::move(settings));
-        origin_ = "http://127.0.0.1:" + std::to_string(simulator_.Port());
+        simulator_.emplace("simulator.js", std::vector<std::string>{"--port", "0", "--tls",
+                                                                    certificates_->TestHostsCertFile(),
+                                                                    certificates_->TestHostsKeyFile()});
+        ASSERT_TRUE(simulator_->Start()) << simulator_->Error();
+        host_.emplace(Settings());
+        origin_ = "https://games.example.test:" + std::to_string(simulator_->Port());
+        otherOrigin_ = "https://other.example.test:" + std::to_string(simulator_->Port());
     }
     void TearDown() override { host_.reset(); }
+
+    static std::vector<std::string> TestHostArguments() {
+        return {"--host-resolver-rules=MAP *.example.test 127.0.0.1",
+                "--ignore-certificate-errors-spki-list=" +
+                    TestSupport::SpkiHash(certificates_->TestHostsCertFile())};
+    }
+    ChromiumSettings Settings() const {
+        ChromiumSettings settings;
+        settings.browser.tempRoot = temp_.Path();
+        settings.browser.extraArguments = TestHostArguments();
+        return settings;
+    }
 
     std::string Page(const std::string& name) const { return origin_ + "/__pages/" + name; }
 
@@ -93,10 +128,18 @@ protected:
         PumpUntil([&] { return answer.has_value(); });
     }
 
-    TestSupport::PeerProcess simulator_{"simulator.js", {"--port", "0"}};
+    std::optional<EvaluateResult> EvalApp(WebView& view, const std::string& script) {
+        std::optional<EvaluateResult> answer;
+        view.Evaluate(script, [&](const EvaluateResult& r) { answer = r; }, ScriptWorld::App);
+        if (!PumpUntil([&] { return answer.has_value(); })) return std::nullopt;
+        return answer;
+    }
+
+    static inline TestSupport::TestCertificates* certificates_ = nullptr;
+    std::optional<TestSupport::PeerProcess> simulator_;
     TestSupport::TempFolder temp_;
     std::optional<ChromiumHost> host_;
-    std::string origin_;
+    std::string origin_, otherOrigin_;
 };
 
 TEST_F(ChromiumHostBrowserTest, LoadsEndOnceEachAsFinishedOrFailed) {
@@ -129,8 +172,7 @@ TEST_F(ChromiumHostBrowserTest, LoadsEndOnceEachAsFinishedOrFailed) {
 TEST_F(ChromiumHostBrowserTest, APageThatNeverAnswersFailsAtItsLimitOnce) {
     TestSupport::LoopbackPort silent(TestSupport::LoopbackPort::Mode::Silent);
     ASSERT_GT(silent.Port(), 0);
-    ChromiumSettings settings;
-    settings.browser.tempRoot = temp_.Path();
+    ChromiumSettings settings = Settings();
     settings.loadTimeout = std::chrono::milliseconds(1500);
     host_.emplace(std::move(settings));
     auto w = Watch();
@@ -193,12 +235,12 @@ TEST_F(ChromiumHostBrowserTest, PageMessagesArriveInOrderNoneLostOrDoubled) {
     auto w = Watch();
     w->view->TrustOrigin(origin_);
     ASSERT_TRUE(LoadAndWait(*w, Page("blank.html")));
-    // The binding itself is not reachable from page code.
-    auto hidden = Eval(*w->view, "Object.getOwnPropertyNames(globalThis).filter(n => n.startsWith('__kestro')).length");
-    ASSERT_TRUE(hidden && hidden->ok);
+    // Even in the app's world the raw binding is gone; only the message function is left.
+    auto hidden = EvalApp(*w->view, "Object.getOwnPropertyNames(globalThis).filter(n => n.startsWith('__kestro')).length");
+    ASSERT_TRUE(hidden && hidden->ok) << (hidden ? hidden->error : "no answer");
     EXPECT_EQ(*hidden->value, json(0));
 
-    auto sent = Eval(*w->view, "for (let i = 0; i < 1000; i++) kestroPostMessage(String(i)); 'sent'");
+    auto sent = EvalApp(*w->view, "for (let i = 0; i < 1000; i++) kestroPostMessage(String(i)); 'sent'");
     ASSERT_TRUE(sent && sent->ok) << (sent ? sent->error : "no answer");
     ASSERT_TRUE(PumpUntil([&] { return w->messages.size() >= 1000; })) << w->messages.size();
     Settle();
@@ -206,18 +248,45 @@ TEST_F(ChromiumHostBrowserTest, PageMessagesArriveInOrderNoneLostOrDoubled) {
     for (int i = 0; i < 1000; ++i) ASSERT_EQ(w->messages[i], std::to_string(i));
 }
 
+TEST_F(ChromiumHostBrowserTest, PageCodeCannotReachTheMessageFunction) {
+    auto w = Watch();
+    w->view->TrustOrigin(origin_);
+    ASSERT_TRUE(LoadAndWait(*w, Page("keeper.html")));
+    ASSERT_EQ(w->outcome.finished.size(), 1u);
+    auto found = Eval(*w->view, "[window.found, window.keptThrew === true, window.frameThrew === true]");
+    ASSERT_TRUE(found && found->ok) << (found ? found->error : "no answer");
+    EXPECT_EQ(*found->value, json::array({json::array({"undefined", 0}), true, true}));
+    // A page script that defines a function of the same name posts nothing either.
+    auto own = Eval(*w->view, "window.kestroPostMessage = () => 1; kestroPostMessage('own'); 1");
+    ASSERT_TRUE(own && own->ok);
+    // The app's own world still posts.
+    auto app = EvalApp(*w->view, "kestroPostMessage('app'); 1");
+    ASSERT_TRUE(app && app->ok) << (app ? app->error : "no answer");
+    ASSERT_TRUE(PumpUntil([&] { return !w->messages.empty(); }));
+    Settle();
+    EXPECT_EQ(w->messages, std::vector<std::string>{"app"});
+}
+
 TEST_F(ChromiumHostBrowserTest, MessagesFromOtherFramesAndUntrustedOriginsAreRefused) {
     std::vector<std::string> log;
     auto sink = Platform::Log::AddSink([&](const Platform::Log::Entry& e) { log.push_back(e.message); });
     auto w = Watch();
     w->view->TrustOrigin(origin_);
+    // Runs in the app's world of every document, framed ones too; only the main frame's counts.
+    w->view->AddDocumentStartScript("kestroPostMessage((window === top ? 'top ' : 'framed ') + location.origin);",
+                                    ScriptWorld::App);
     ASSERT_TRUE(LoadAndWait(*w, Page("frame.html")));
-    ASSERT_TRUE(PumpUntil([&] { return !w->messages.empty(); }));
+    ASSERT_EQ(w->outcome.finished.size(), 1u);
+    auto frames = Eval(*w->view, "window.frames.length");
+    ASSERT_TRUE(frames && frames->ok);
+    EXPECT_EQ(*frames->value, json(2));
     Settle();
-    EXPECT_EQ(w->messages, std::vector<std::string>{"main-after-frame"});
-    auto frameSaw = Eval(*w->view, "window.frameSaw");
-    ASSERT_TRUE(frameSaw && frameSaw->ok);
-    EXPECT_EQ(*frameSaw->value, json("function")); // the frame did reach the binding
+    auto joined = [&] {
+        std::string all;
+        for (auto& m : log) all += "\n  " + m;
+        return all;
+    };
+    EXPECT_EQ(w->messages, std::vector<std::string>{"top " + origin_}) << joined();
     EXPECT_NE(std::find_if(log.begin(), log.end(),
                            [](auto& m) { return m.find("from another frame was refused") != std::string::npos; }),
               log.end());
@@ -225,11 +294,15 @@ TEST_F(ChromiumHostBrowserTest, MessagesFromOtherFramesAndUntrustedOriginsAreRef
     // The same page under another origin than the trusted one.
     auto other = Watch();
     other->view->TrustOrigin(origin_);
-    ASSERT_TRUE(LoadAndWait(*other, "http://localhost:" + std::to_string(simulator_.Port()) + "/__pages/blank.html"));
-    auto posted = Eval(*other->view, "kestroPostMessage('untrusted'); 1");
-    ASSERT_TRUE(posted && posted->ok);
+    ASSERT_TRUE(LoadAndWait(*other, otherOrigin_ + "/__pages/blank.html"));
+    ASSERT_EQ(other->outcome.finished.size(), 1u);
+    auto posted = EvalApp(*other->view, "kestroPostMessage('untrusted'); 1");
+    ASSERT_TRUE(posted && posted->ok) << (posted ? posted->error : "no answer");
     Settle();
     EXPECT_TRUE(other->messages.empty());
+    EXPECT_NE(std::find_if(log.begin(), log.end(),
+                           [](auto& m) { return m.find("from an untrusted origin was refused") != std::string::npos; }),
+              log.end());
 }
 
 TEST_F(ChromiumHostBrowserTest, RendererCrashReachesPageGone) {
@@ -300,6 +373,203 @@ TEST_F(ChromiumHostBrowserTest, ShutdownEndsTheBrowsersWholeProcessGroup) {
         if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_TRUE(ended);
+}
+
+// The view's picture, read back through the browser's own PNG decoder: the colour at each point.
+std::optional<json> PixelsOf(ChromiumHostBrowserTest& test, WebView& decoder, const std::string& png,
+                             const std::vector<std::pair<int, int>>& points,
+                             const std::function<std::optional<EvaluateResult>(WebView&, const std::string&)>& eval) {
+    std::vector<int> bytes(png.begin(), png.end());
+    for (auto& b : bytes) b &= 0xff;
+    json where = json::array();
+    for (auto& [x, y] : points) where.push_back({x, y});
+    std::string script = "(async () => { const bytes = new Uint8Array(" + json(bytes).dump() +
+                         "); const image = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));"
+                         " const canvas = new OffscreenCanvas(image.width, image.height);"
+                         " const g = canvas.getContext('2d'); g.drawImage(image, 0, 0);"
+                         " return {size: [image.width, image.height], at: " + where.dump() +
+                         ".map(([x, y]) => Array.from(g.getImageData(x, y, 1, 1).data))}; })()";
+    auto r = eval(decoder, script);
+    if (!r || !r->ok) {
+        ADD_FAILURE() << (r ? r->error : "no answer");
+        return std::nullopt;
+    }
+    (void)test;
+    return *r->value;
+}
+
+bool Near(const json& pixel, std::initializer_list<int> rgb) {
+    int i = 0;
+    for (int c : rgb) {
+        if (std::abs(pixel[i].get<int>() - c) > 8) return false;
+        ++i;
+    }
+    return true;
+}
+
+TEST_F(ChromiumHostBrowserTest, VisibilityAlphaAndBackgroundShowInThePageAndItsPicture) {
+    auto w = Watch();
+    w->view->SetFrame(Frame{0, 0, 200, 100});
+    w->view->SetBackgroundColor(Rgba{255, 0, 0, 1.0});
+    ASSERT_TRUE(LoadAndWait(*w, Page("paint.html")));
+    auto decoder = host_->CreateView();
+    ASSERT_TRUE(PumpUntil([&] { return Eval(*decoder, "1").has_value(); }));
+    auto shoot = [&]() -> std::string {
+        std::optional<ScreenshotResult> shot;
+        w->view->CaptureScreenshot([&](const ScreenshotResult& r) { shot = r; });
+        if (!PumpUntil([&] { return shot.has_value(); }) || !shot->ok) {
+            ADD_FAILURE() << (shot ? shot->error : "no answer");
+            return {};
+        }
+        return shot->png;
+    };
+    auto eval = [this](WebView& v, const std::string& js) { return Eval(v, js); };
+    auto style = [&] {
+        auto r = Eval(*w->view, "(() => { const s = getComputedStyle(document.documentElement);"
+                                " return [document.documentElement ? s.visibility : '', s.opacity]; })()");
+        return r && r->ok ? *r->value : json();
+    };
+    const std::vector<std::pair<int, int>> points = {{50, 50}, {150, 50}};
+
+    auto shown = PixelsOf(*this, *decoder, shoot(), points, eval);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ((*shown)["size"], json::array({200, 100}));
+    EXPECT_TRUE(Near((*shown)["at"][0], {0, 0, 255})) << shown->dump();
+    EXPECT_TRUE(Near((*shown)["at"][1], {255, 0, 0})) << shown->dump(); // the background colour
+    EXPECT_EQ(style(), json::array({"visible", "1"}));
+
+    w->view->SetVisible(false);
+    EXPECT_FALSE(w->view->Visible());
+    EXPECT_EQ(style(), json::array({"hidden", "1"}));
+    auto hidden = PixelsOf(*this, *decoder, shoot(), points, eval);
+    ASSERT_TRUE(hidden);
+    EXPECT_TRUE(Near((*hidden)["at"][0], {255, 0, 0})) << hidden->dump(); // the page is not drawn
+
+    // A new document of the hidden view starts hidden.
+    ASSERT_TRUE(LoadAndWait(*w, Page("paint.html?again")));
+    EXPECT_EQ(style(), json::array({"hidden", "1"}));
+
+    w->view->SetVisible(true);
+    w->view->SetAlpha(0.5f);
+    EXPECT_EQ(style(), json::array({"visible", "0.5"}));
+    auto faded = PixelsOf(*this, *decoder, shoot(), points, eval);
+    ASSERT_TRUE(faded);
+    EXPECT_TRUE(Near((*faded)["at"][0], {128, 0, 128})) << faded->dump(); // blue half over red
+
+    w->view->SetAlpha(1.0f);
+    EXPECT_EQ(style(), json::array({"visible", "1"}));
+    ASSERT_TRUE(LoadAndWait(*w, Page("paint.html")));
+    EXPECT_EQ(style(), json::array({"visible", "1"}));
+}
+
+TEST_F(ChromiumHostBrowserTest, ClearCacheMakesTheBrowserAskAgain) {
+    auto w = Watch();
+    ASSERT_TRUE(LoadAndWait(*w, Page("blank.html")));
+    auto fetchCount = [&] {
+        auto r = Eval(*w->view, "fetch('/__cached').then((r) => r.text())");
+        return r && r->ok ? r->value->get<std::string>() : std::string("no answer");
+    };
+    std::string first = fetchCount();
+    EXPECT_EQ(fetchCount(), first) << "the second fetch comes from the cache";
+    w->view->ClearCache();
+    // The next document's requests find the cache cleared.
+    ASSERT_TRUE(LoadAndWait(*w, Page("blank.html")));
+    std::string after = fetchCount();
+    EXPECT_NE(after, first);
+    EXPECT_NE(after, "no answer");
+}
+
+TEST_F(ChromiumHostBrowserTest, AScreenshotIsAPngOfTheFrame) {
+    auto w = Watch();
+    w->view->SetFrame(Frame{0, 0, 320, 240});
+    ASSERT_TRUE(LoadAndWait(*w, Page("paint.html")));
+    std::optional<ScreenshotResult> shot;
+    w->view->CaptureScreenshot([&](const ScreenshotResult& r) { shot = r; });
+    ASSERT_TRUE(PumpUntil([&] { return shot.has_value(); }));
+    ASSERT_TRUE(shot->ok) << shot->error;
+    ASSERT_GT(shot->png.size(), 24u);
+    EXPECT_EQ(shot->png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    auto be32 = [&](size_t at) {
+        auto b = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(shot->png[at + i])); };
+        return (b(0) << 24) | (b(1) << 16) | (b(2) << 8) | b(3);
+    };
+    EXPECT_EQ(shot->png.substr(12, 4), "IHDR");
+    EXPECT_EQ(be32(16), 320u);
+    EXPECT_EQ(be32(20), 240u);
+
+    host_->CrashPage(*w->view);
+    ASSERT_TRUE(PumpUntil([&] { return !w->gone.empty(); }));
+    shot.reset();
+    w->view->CaptureScreenshot([&](const ScreenshotResult& r) { shot = r; });
+    ASSERT_TRUE(PumpUntil([&] { return shot.has_value(); }));
+    EXPECT_FALSE(shot->ok);
+    EXPECT_NE(shot->error.find("gone"), std::string::npos) << shot->error;
+}
+
+// The processes whose command line holds the text (the browser's and its helpers' all name the
+// profile folder).
+std::vector<pid_t> ProcessesNaming(const std::string& text) {
+    std::vector<pid_t> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) continue;
+        // A process may end while it is read.
+        std::string line;
+        if (FILE* f = std::fopen((entry.path() / "cmdline").c_str(), "rb")) {
+            char buffer[4096];
+            size_t got = 0;
+            while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) line.append(buffer, got);
+            std::fclose(f);
+        }
+        if (line.find(text) != std::string::npos) found.push_back(static_cast<pid_t>(std::stoi(name)));
+    }
+    return found;
+}
+
+TEST(ChromiumHostClientCrashBrowserTest, AKilledClientLeavesNoBrowserBehind) {
+    TestSupport::TempFolder temp;
+    auto script = temp.Write("open.txt", "web open http://127.0.0.1:9/\nwait 120s\n");
+    std::string tmpdir = "TMPDIR=" + temp.Path().string();
+    std::string data = (temp.Path() / "data").string();
+    std::vector<std::string> args = {KESTRO_PROGRAM, "--script", script.string(), "--data-dir", data, "--seconds", "120"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).rfind("TMPDIR=", 0) != 0 && std::string_view(*e).rfind("KESTRO_CACHED_USER_ID_KEY=", 0) != 0)
+            env.emplace_back(*e);
+    env.push_back(tmpdir);
+    env.push_back(std::string("KESTRO_CACHED_USER_ID_KEY=") + TestSupport::kTestCachedUserIdKey);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t client = -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    ASSERT_EQ(posix_spawn(&client, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    const std::string profiles = (temp.Path() / "kestro-browser-").string();
+    bool started = false;
+    for (int i = 0; i < 1500 && !started; ++i) {
+        started = ProcessesNaming(profiles).size() >= 2; // the browser and at least one helper
+        if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(started) << "the client did not start its browser";
+    ::kill(client, SIGKILL);
+    int status = 0;
+    ::waitpid(client, &status, 0);
+
+    // Only the pipe closing tells the browser; it and its helpers end (a bounded wait).
+    std::vector<pid_t> left = ProcessesNaming(profiles);
+    for (int i = 0; i < 1000 && !left.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        left = ProcessesNaming(profiles);
+    }
+    EXPECT_TRUE(left.empty()) << left.size() << " browser processes outlived the client";
+    for (pid_t p : left) ::kill(p, SIGKILL);
 }
 
 TEST(ChromiumHostStartTest, ABrowserThatCannotStartFailsEveryCall) {

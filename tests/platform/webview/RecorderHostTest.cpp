@@ -156,4 +156,34 @@ TEST(RecorderHostTest, StateIsKept) {
     EXPECT_EQ(host.LastView()->CacheClears(), 1);
 }
 
+TEST(RecorderHostTest, WorldsAndScreenshotsAreRecordedAndAnsweredFromPump) {
+    RecorderHost host;
+    auto view = host.CreateView();
+    auto* rec = host.LastView();
+    view->AddDocumentStartScript("a()");
+    view->AddDocumentStartScript("b()", ScriptWorld::App);
+    view->Evaluate("c()", nullptr, ScriptWorld::App);
+    EXPECT_EQ(rec->DocumentStartWorlds(), (std::vector<ScriptWorld>{ScriptWorld::Page, ScriptWorld::App}));
+    EXPECT_EQ(rec->EvaluationWorlds(), std::vector<ScriptWorld>{ScriptWorld::App});
+
+    std::vector<ScreenshotResult> shots;
+    rec->QueueScreenshot(ScreenshotResult{true, "\x89PNG", ""});
+    view->CaptureScreenshot([&](const ScreenshotResult& r) { shots.push_back(r); });
+    view->CaptureScreenshot([&](const ScreenshotResult& r) { shots.push_back(r); });
+    EXPECT_TRUE(shots.empty());
+    host.Pump();
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_TRUE(shots[0].ok);
+    EXPECT_EQ(shots[0].png, "\x89PNG");
+    EXPECT_FALSE(shots[1].ok) << "without a scripted picture a screenshot fails";
+    EXPECT_EQ(rec->Screenshots(), 2);
+
+    rec->EndPage("renderer crashed");
+    host.Pump();
+    view->CaptureScreenshot([&](const ScreenshotResult& r) { shots.push_back(r); });
+    host.Pump();
+    ASSERT_EQ(shots.size(), 3u);
+    EXPECT_EQ(shots[2].error, "the page is gone: renderer crashed");
+}
+
 } // namespace
