@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/ui/Raycaster.h"
@@ -16,6 +17,16 @@ T* HandlerOn(GameObject& object) {
         if (c->IsActiveAndEnabled())
             if (auto* h = dynamic_cast<T*>(c.get())) return h;
     return nullptr;
+}
+
+// Every handler on the object hears it, as a button and its press effect both follow the pointer.
+template <class T, class Call>
+void ForEachHandlerOn(GameObject& object, const Call& call) {
+    std::vector<Weak<Component>> handlers;
+    for (auto& c : object.Components())
+        if (c->IsActiveAndEnabled() && dynamic_cast<T*>(c.get())) handlers.emplace_back(c.get());
+    for (auto& handler : handlers)
+        if (auto* c = handler.Get(); c && c->IsActiveAndEnabled()) call(*dynamic_cast<T*>(c));
 }
 
 template <class T>
@@ -105,7 +116,8 @@ void EventSystem::PointerEnter(Vec2 point) {
     hovered_ = hit;
     PointerEventData data;
     data.position = point;
-    if (auto* o = FindHandler<PointerHoverHandler>(hit)) HandlerOn<PointerHoverHandler>(*o)->OnPointerEnter(data);
+    if (auto* o = FindHandler<PointerHoverHandler>(hit))
+        ForEachHandlerOn<PointerHoverHandler>(*o, [&](PointerHoverHandler& h) { h.OnPointerEnter(data); });
 }
 
 void EventSystem::PointerExit() {
@@ -114,7 +126,8 @@ void EventSystem::PointerExit() {
     if (!object) return;
     PointerEventData data;
     data.position = Raycaster::Centre(*object);
-    if (auto* o = FindHandler<PointerHoverHandler>(object)) HandlerOn<PointerHoverHandler>(*o)->OnPointerExit(data);
+    if (auto* o = FindHandler<PointerHoverHandler>(object))
+        ForEachHandlerOn<PointerHoverHandler>(*o, [&](PointerHoverHandler& h) { h.OnPointerExit(data); });
 }
 
 namespace Input {
