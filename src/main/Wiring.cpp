@@ -24,6 +24,7 @@
 #include "main/ProfileSources.h"
 #include "main/WebCommands.h"
 #include "main/SdkCommands.h"
+#include "main/SoundCommands.h"
 #include "main/SocialCommands.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/engine/Engine.h"
@@ -58,6 +59,7 @@ void RegisterScriptCommands() {
     RegisterLobbyScriptCommands();
     RegisterWebScriptCommands();
     RegisterProfileScriptCommands();
+    RegisterSoundScriptCommands();
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {
