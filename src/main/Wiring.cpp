@@ -9,6 +9,7 @@
 #include "framework/core/BootScene.h"
 #include "framework/core/OstrelManager.h"
 #include "lobby/LobbyManager.h"
+#include "lobby/chrome/LobbyChromeScene.h"
 #include "lobby/catalogue/GameDataManager.h"
 #include "main/AppCommands.h"
 #include "main/AppProviders.h"
@@ -18,6 +19,8 @@
 #include "main/DemoConnection.h"
 #include "main/DemoSocket.h"
 #include "main/DialogCommands.h"
+#include "main/ChromeCommands.h"
+#include "main/LobbyArtCommands.h"
 #include "main/LobbyCommands.h"
 #include "main/PlatformCommands.h"
 #include "main/ProfileCommands.h"
@@ -55,8 +58,10 @@ void RegisterScriptCommands() {
     RegisterAppScriptCommands();
     RegisterAdScriptCommands();
     RegisterCatalogueScriptCommands();
+    RegisterLobbyArtScriptCommands();
     RegisterSocialScriptCommands();
     RegisterLobbyScriptCommands();
+    RegisterChromeScriptCommands();
     RegisterWebScriptCommands();
     RegisterProfileScriptCommands();
     RegisterSoundScriptCommands();
@@ -123,6 +128,7 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
     SettingsTemplates::Register(engine);
     ProfileTemplates::Register(engine);
     RegisterProfileSources();
+    LobbyChromeScene::Register(engine);
     engine.RegisterScene(1, "Lobby", [] {
         // Made with the lobby so its channels exist before the first sound is asked for.
         Platform::GameObject::Create("AudioManager")->AddComponent<Morrowgate::KestroCasino::AudioManager>();
@@ -135,10 +141,16 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         PopupSceneSetup::Build({.extraEntries = entries});
         ConnectionTemplates::BuildOverlay();
         SettingsTemplates::BuildWidget();
+        const auto chrome = LobbyChromeScene::Build();
         // The catalogue is there before the controller's sign-in needs it.
         Platform::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
+        // The lobby art: its manager and the downloader that answers the bundle cache clear.
+        auto* artDownloader = BuildLobbyArtScene();
         // The controller makes the application object and opens the title dialog.
-        Platform::GameObject::Create("LobbyManager")->AddComponent<LobbyManager>();
+        auto* lobby = Platform::GameObject::Create("LobbyManager")->AddComponent<LobbyManager>();
+        lobby->assetBundleDownloader = artDownloader;
+        lobby->topBarManager = chrome.topBar;
+        lobby->bottomBarManager = chrome.bottomBar;
     });
     engine.LoadScene(0);
     return true;

@@ -19,14 +19,15 @@ T* HandlerOn(GameObject& object) {
     return nullptr;
 }
 
-// Every handler on the object hears it, as a button and its press effect both follow the pointer.
+// Press, release and hover reach every handler on the object, as a button and an animation or
+// a press effect beside it all hear the pointer.
 template <class T, class Call>
-void ForEachHandlerOn(GameObject& object, const Call& call) {
+void EachHandler(GameObject& object, Call call) {
     std::vector<Weak<Component>> handlers;
     for (auto& c : object.Components())
         if (c->IsActiveAndEnabled() && dynamic_cast<T*>(c.get())) handlers.emplace_back(c.get());
-    for (auto& handler : handlers)
-        if (auto* c = handler.Get(); c && c->IsActiveAndEnabled()) call(*dynamic_cast<T*>(c));
+    for (auto& weak : handlers)
+        if (auto* c = weak.Get()) call(*dynamic_cast<T*>(c));
 }
 
 template <class T>
@@ -57,7 +58,7 @@ bool EventSystem::PointerDown(Vec2 point, int pointerId) {
     p.pressHandler = handler;
     p.clickHandler = FindHandler<PointerClickHandler>(hit);
     pointers_[pointerId] = p;
-    if (handler) HandlerOn<PointerPressHandler>(*handler)->OnPointerDown(p.data);
+    if (handler) EachHandler<PointerPressHandler>(*handler, [&](PointerPressHandler& h) { h.OnPointerDown(p.data); });
     return true;
 }
 
@@ -94,7 +95,7 @@ bool EventSystem::PointerUp(int pointerId) {
     Pointer p = it->second;
     pointers_.erase(it);
     if (auto* o = p.pressHandler.Get())
-        if (auto* h = HandlerOn<PointerPressHandler>(*o)) h->OnPointerUp(p.data);
+        EachHandler<PointerPressHandler>(*o, [&](PointerPressHandler& h) { h.OnPointerUp(p.data); });
     if (p.data.dragging) {
         if (auto* o = p.dragHandler.Get())
             if (auto* h = HandlerOn<DragHandler>(*o)) h->OnEndDrag(p.data);
@@ -117,7 +118,7 @@ void EventSystem::PointerEnter(Vec2 point) {
     PointerEventData data;
     data.position = point;
     if (auto* o = FindHandler<PointerHoverHandler>(hit))
-        ForEachHandlerOn<PointerHoverHandler>(*o, [&](PointerHoverHandler& h) { h.OnPointerEnter(data); });
+        EachHandler<PointerHoverHandler>(*o, [&](PointerHoverHandler& h) { h.OnPointerEnter(data); });
 }
 
 void EventSystem::PointerExit() {
@@ -127,7 +128,7 @@ void EventSystem::PointerExit() {
     PointerEventData data;
     data.position = Raycaster::Centre(*object);
     if (auto* o = FindHandler<PointerHoverHandler>(object))
-        ForEachHandlerOn<PointerHoverHandler>(*o, [&](PointerHoverHandler& h) { h.OnPointerExit(data); });
+        EachHandler<PointerHoverHandler>(*o, [&](PointerHoverHandler& h) { h.OnPointerExit(data); });
 }
 
 namespace Input {
