@@ -6,6 +6,9 @@
 #include "lobby/components/ThemeImageChanger.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Image.h"
+#include "games/bundles/AssetBundleManager.h"
+#include "platform/bundles/Bundle.h"
+#include "platform/ui/Texture2D.h"
 #include "support/EngineFixture.h"
 
 using namespace Platform;
@@ -80,6 +83,26 @@ TEST_F(ThemeImageChangerTest, ADestroyedChangerHearsNoMoreAndAnObjectWithoutImag
     EventDispatcher::TriggerEvent(RevertThemeImageEvent());
     EXPECT_EQ(bare->image, nullptr);
     EXPECT_TRUE(bare->Object().ActiveSelf());
+}
+
+} // namespace
+
+namespace {
+
+// The lobby art manager applies a theme bundle: each picture reaches the changers of its key.
+TEST_F(ThemeImageChangerTest, AThemeBundleReachesTheChangersOfItsKeys) {
+    auto* art = Morrowgate::KestroCasino::AssetBundleManager::Instance();
+    ASSERT_NE(art, nullptr);
+    auto* topBar = MakeChanger("TOPBARBG", false);
+    auto* bottomBar = MakeChanger("bottomBarBG", false);
+    auto* hider = MakeChanger("promo", true);
+    Platform::Bundles::BundleAsset picture{"TopBar-BG-holiday", Platform::Bundles::AssetKind::Sprite, {}, {}, {}, {}};
+    picture.texture = std::make_shared<const Texture2D>(Texture2D{"TopBar-BG-holiday", 16, 8, "png", 64});
+    art->SetLobbyTheme(Platform::Bundles::Bundle({picture}));
+    ASSERT_NE(topBar->image->GetSprite(), plain);
+    EXPECT_EQ(topBar->image->SpriteName(), "TopBar-BG-holiday");
+    EXPECT_EQ(bottomBar->image->GetSprite(), plain) << "its picture is not in the bundle";
+    EXPECT_FALSE(hider->Object().ActiveSelf());
 }
 
 } // namespace
