@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/engine/GameObject.h"
 #include "platform/engine/RandomSource.h"
 #include "support/EngineFixture.h"
 
@@ -83,6 +84,35 @@ class EngineRandomTest : public TestSupport::EngineFixture {};
 TEST_F(EngineRandomTest, TheEngineDrawsFromItsSeedableSource) {
     engine.GetRandom().Seed(5489);
     EXPECT_DOUBLE_EQ(engine.GetRandom().Value(), 0.8147236863931789);
+}
+
+// A routine that waits a drawn time, as the lobby's jackpot sound does: under a fixed seed the
+// wait is known to the frame.
+class RandomWait : public Platform::Component {
+public:
+    int played = 0;
+    Platform::Routine Loop() {
+        while (true) {
+            co_await Platform::Wait::Seconds(Owner().GetRandom().Range(13.0, 22.0));
+            ++played;
+        }
+    }
+};
+
+TEST_F(EngineRandomTest, AWaitDrawnUnderAFixedSeedEndsOnAKnownFrame) {
+    engine.GetRandom().Seed(5489);
+    auto* waiter = Platform::GameObject::Create("Lobby")->AddComponent<RandomWait>();
+    waiter->StartRoutine(waiter->Loop());
+    // The first draw is 20.3325... s: frames of a quarter second reach it on the 82nd.
+    Frames(81, 0.25);
+    EXPECT_EQ(waiter->played, 0);
+    Frames(1, 0.25);
+    EXPECT_EQ(waiter->played, 1);
+    // The second, 21.1521... s later: at 20.5 + 21.25 = 41.75 s, not at 41.5 s.
+    Frames(84, 0.25);
+    EXPECT_EQ(waiter->played, 1);
+    Frames(1, 0.25);
+    EXPECT_EQ(waiter->played, 2);
 }
 
 } // namespace
