@@ -21,6 +21,7 @@
 #include "app/AppLinks.h"
 #include "app/InputBlockerHolds.h"
 #include "app/StoredSettingsKeys.h"
+#include "audio/AudioUserDataLink.h"
 #include "framework/events/IEvent.h"
 #include "platform/engine/Component.h"
 #include "server/api/PiggyBankAPI.h"
@@ -40,7 +41,7 @@ namespace Morrowgate::KestroCasino {
 class AccountBalanceHelper;
 class SocketIoManager;
 
-class App : public Platform::Component, public SessionLink {
+class App : public Platform::Component, public SessionLink, public AudioUserDataLink {
 public:
     using GameServiceType = Ostrel::GameHub::GameService;
     using CasinoConfigType = Assets::Scripts::Config::CasinoConfig;
@@ -148,7 +149,7 @@ public:
     void FetchUserData();
     bool IsUserDataLoaded() const { return isUserDataLoaded; }
     // Writes one pair locally at once and on the server; an empty value changes nothing.
-    void SetUserData(const std::string& key, const std::string& value, bool isPublic);
+    void SetUserData(const std::string& key, const std::string& value, bool isPublic) override;
 
     // Sign-in (AppSignIn.cpp). Each road runs the whole chain and answers its caller once:
     // the success action after the profile arrives, or the failure action with a text. A region

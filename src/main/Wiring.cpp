@@ -28,6 +28,7 @@
 #include "main/ProfileSources.h"
 #include "main/WebCommands.h"
 #include "main/SdkCommands.h"
+#include "main/SoundCommands.h"
 #include "main/SocialCommands.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/engine/Engine.h"
@@ -65,6 +66,7 @@ void RegisterScriptCommands() {
     RegisterChromeScriptCommands();
     RegisterWebScriptCommands();
     RegisterProfileScriptCommands();
+    RegisterSoundScriptCommands();
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {

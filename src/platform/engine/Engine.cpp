@@ -39,6 +39,14 @@ std::chrono::system_clock::time_point Engine::LocalNow() const {
     return clock_.UtcNow() + std::chrono::minutes(clock_.LocalOffsetMinutes());
 }
 
+std::chrono::system_clock::duration Engine::LocalTimeOfDay() const {
+    auto local = LocalNow();
+    // Floor, not truncation: before 1970 the day still starts at midnight.
+    return local - std::chrono::floor<std::chrono::days>(local);
+}
+
+std::chrono::sys_days Engine::LocalDate() const { return std::chrono::floor<std::chrono::days>(LocalNow()); }
+
 void Engine::LogHookError(Component* component, const char* hook, const std::exception_ptr& error) {
     Log::Write(Log::Level::Exception,
                component->Object().Path() + " " + component->TypeName() + "." + hook + ": " + Log::Describe(error));

@@ -24,6 +24,7 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/RandomSource.h"
 #include "platform/engine/Routine.h"
 
 namespace Platform {
@@ -61,7 +62,12 @@ public:
     void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
     std::chrono::system_clock::time_point UtcNow() const { return clock_.UtcNow(); }
     std::chrono::system_clock::time_point LocalNow() const;
+    // The wall-clock time since local midnight, and the local calendar day, at the clock's offset.
+    std::chrono::system_clock::duration LocalTimeOfDay() const;
+    std::chrono::sys_days LocalDate() const;
     Clock& GetClock() const { return clock_; }
+    // The engine's random numbers; tests seed them.
+    RandomSource& GetRandom() { return random_; }
 
     ScreenSettings& Screen() { return screen_; }
     const ScreenSettings& Screen() const { return screen_; }
@@ -146,6 +152,7 @@ private:
     GameObject* RoutineHost();
 
     Clock& clock_;
+    RandomSource random_;
     double startReal_ = 0;
     double lastReal_ = 0;
     float deltaTime_ = 0;

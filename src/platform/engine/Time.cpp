@@ -20,5 +20,7 @@ float TimeScale() { return Current().TimeScale(); }
 void SetTimeScale(float scale) { Current().SetTimeScale(scale); }
 std::chrono::system_clock::time_point UtcNow() { return Current().UtcNow(); }
 std::chrono::system_clock::time_point LocalNow() { return Current().LocalNow(); }
+std::chrono::system_clock::duration LocalTimeOfDay() { return Current().LocalTimeOfDay(); }
+std::chrono::sys_days LocalDate() { return Current().LocalDate(); }
 
 } // namespace Platform::Time

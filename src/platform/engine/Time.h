@@ -13,5 +13,8 @@ float TimeScale();
 void SetTimeScale(float scale);
 std::chrono::system_clock::time_point UtcNow();
 std::chrono::system_clock::time_point LocalNow();
+// The wall-clock time since local midnight, and the local calendar day.
+std::chrono::system_clock::duration LocalTimeOfDay();
+std::chrono::sys_days LocalDate();
 
 } // namespace Platform::Time

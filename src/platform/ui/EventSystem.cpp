@@ -19,15 +19,15 @@ T* HandlerOn(GameObject& object) {
     return nullptr;
 }
 
-// Press and release reach every handler on the object, as a button and an animation beside it
-// both hear the press.
-template <class Call>
-void EachPressHandler(GameObject& object, Call call) {
+// Press, release and hover reach every handler on the object, as a button and an animation or
+// a press effect beside it all hear the pointer.
+template <class T, class Call>
+void EachHandler(GameObject& object, Call call) {
     std::vector<Weak<Component>> handlers;
     for (auto& c : object.Components())
-        if (c->IsActiveAndEnabled() && dynamic_cast<PointerPressHandler*>(c.get())) handlers.emplace_back(c.get());
+        if (c->IsActiveAndEnabled() && dynamic_cast<T*>(c.get())) handlers.emplace_back(c.get());
     for (auto& weak : handlers)
-        if (auto* c = weak.Get()) call(*dynamic_cast<PointerPressHandler*>(c));
+        if (auto* c = weak.Get()) call(*dynamic_cast<T*>(c));
 }
 
 template <class T>
@@ -58,7 +58,7 @@ bool EventSystem::PointerDown(Vec2 point, int pointerId) {
     p.pressHandler = handler;
     p.clickHandler = FindHandler<PointerClickHandler>(hit);
     pointers_[pointerId] = p;
-    if (handler) EachPressHandler(*handler, [&](PointerPressHandler& h) { h.OnPointerDown(p.data); });
+    if (handler) EachHandler<PointerPressHandler>(*handler, [&](PointerPressHandler& h) { h.OnPointerDown(p.data); });
     return true;
 }
 
@@ -95,7 +95,7 @@ bool EventSystem::PointerUp(int pointerId) {
     Pointer p = it->second;
     pointers_.erase(it);
     if (auto* o = p.pressHandler.Get())
-        EachPressHandler(*o, [&](PointerPressHandler& h) { h.OnPointerUp(p.data); });
+        EachHandler<PointerPressHandler>(*o, [&](PointerPressHandler& h) { h.OnPointerUp(p.data); });
     if (p.data.dragging) {
         if (auto* o = p.dragHandler.Get())
             if (auto* h = HandlerOn<DragHandler>(*o)) h->OnEndDrag(p.data);
@@ -117,7 +117,8 @@ void EventSystem::PointerEnter(Vec2 point) {
     hovered_ = hit;
     PointerEventData data;
     data.position = point;
-    if (auto* o = FindHandler<PointerHoverHandler>(hit)) HandlerOn<PointerHoverHandler>(*o)->OnPointerEnter(data);
+    if (auto* o = FindHandler<PointerHoverHandler>(hit))
+        EachHandler<PointerHoverHandler>(*o, [&](PointerHoverHandler& h) { h.OnPointerEnter(data); });
 }
 
 void EventSystem::PointerExit() {
@@ -126,7 +127,8 @@ void EventSystem::PointerExit() {
     if (!object) return;
     PointerEventData data;
     data.position = Raycaster::Centre(*object);
-    if (auto* o = FindHandler<PointerHoverHandler>(object)) HandlerOn<PointerHoverHandler>(*o)->OnPointerExit(data);
+    if (auto* o = FindHandler<PointerHoverHandler>(object))
+        EachHandler<PointerHoverHandler>(*o, [&](PointerHoverHandler& h) { h.OnPointerExit(data); });
 }
 
 namespace Input {

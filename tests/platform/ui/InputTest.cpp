@@ -366,3 +366,32 @@ TEST_F(InputTest, APressAndItsReleaseReachEveryPressHandlerOnTheObject) {
 }
 
 } // namespace
+
+namespace {
+
+// Follows the pointer beside a control on the same object, as a press effect does.
+class HoverProbe : public Component, public PointerHoverHandler {
+public:
+    std::vector<std::string>* heard = nullptr;
+    void OnPointerEnter(const PointerEventData&) override { heard->push_back(Object().Name() + " enter"); }
+    void OnPointerExit(const PointerEventData&) override { heard->push_back(Object().Name() + " exit"); }
+};
+
+TEST_F(InputTest, EveryHoverHandlerOnTheObjectHearsThePointer) {
+    std::vector<std::string> heard;
+    auto* object = GameObject::Create("Play");
+    object->AddComponent<Image>();
+    auto* button = object->AddComponent<Button>();
+    auto* probe = object->AddComponent<HoverProbe>();
+    probe->heard = &heard;
+    auto* off = object->AddComponent<HoverProbe>();
+    off->heard = &heard;
+    off->SetEnabled(false);
+    Input::PointerEnter(*object);
+    EXPECT_TRUE(button->IsHovered());
+    Input::PointerExit(*object);
+    EXPECT_FALSE(button->IsHovered());
+    EXPECT_EQ(heard, (std::vector<std::string>{"Play enter", "Play exit"})) << "a switched-off handler hears nothing";
+}
+
+} // namespace
