@@ -10,6 +10,7 @@
 #include "framework/core/OstrelManager.h"
 #include "lobby/LobbyManager.h"
 #include "lobby/catalogue/GameDataManager.h"
+#include "lobby/navigator/LobbyRowTemplates.h"
 #include "main/AppCommands.h"
 #include "main/AppProviders.h"
 #include "main/AdCommands.h"
@@ -115,6 +116,7 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
     ConnectionTemplates::Register(engine);
     TitleTemplates::Register(engine);
     SettingsTemplates::Register(engine);
+    LobbyRowTemplates::Register(engine);
     engine.RegisterScene(1, "Lobby", [] {
         // Made with the lobby so its channels exist before the first sound is asked for.
         Platform::GameObject::Create("AudioManager")->AddComponent<Morrowgate::KestroCasino::AudioManager>();
@@ -128,6 +130,8 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         SettingsTemplates::BuildWidget();
         // The catalogue is there before the controller's sign-in needs it.
         Platform::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
+        // The main row fills itself once the first icons are in and the player has signed in.
+        LobbyRowTemplates::BuildRow();
         // The controller makes the application object and opens the title dialog.
         Platform::GameObject::Create("LobbyManager")->AddComponent<LobbyManager>();
     });
