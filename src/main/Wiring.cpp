@@ -21,6 +21,7 @@
 #include "main/DialogCommands.h"
 #include "main/LobbyCommands.h"
 #include "main/PlatformCommands.h"
+#include "main/RowCommands.h"
 #include "main/WebCommands.h"
 #include "main/SdkCommands.h"
 #include "main/SocialCommands.h"
@@ -55,6 +56,7 @@ void RegisterScriptCommands() {
     RegisterSocialScriptCommands();
     RegisterLobbyScriptCommands();
     RegisterWebScriptCommands();
+    RegisterRowScriptCommands();
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {

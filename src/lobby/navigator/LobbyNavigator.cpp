@@ -77,7 +77,7 @@ void LobbyNavigator::AddListeners(bool add) {
 void LobbyNavigator::LoadNavigation(const Ostrel::Events::IEvent&) { StartFetchRoutine(); }
 
 void LobbyNavigator::StartFetchRoutine() {
-    if (getNavigation.IsRunning()) return;
+    if (IsFetchWaiting()) return;
     getNavigation = StartRoutine(LoadNavigationAfterAssetBundlesLoaded());
 }
 
@@ -93,17 +93,17 @@ Platform::Routine LobbyNavigator::LoadNavigationAfterAssetBundlesLoaded() {
         return app && !app->AuthHash().empty();
     });
     // The old row stays until a new one can be built from a successful answer.
-    GetNavigation();
+    GetNavigation(true);
 }
 
-void LobbyNavigator::GetNavigation() {
+void LobbyNavigator::GetNavigation(bool holds) {
     auto* app = App::Instance();
     auto* service = app ? app->GameService() : nullptr;
     if (!service || app->AuthHash().empty()) {
         OstrelLogger::Warning("LobbyNavigator - no session; the navigation is not requested");
-        getNavigation = {};
         return;
     }
+    if (holds) awaitingReply_ = true;
     Platform::Weak<LobbyNavigator> self(this);
     service->Navigation->GetNavigation(
         app->AuthHash(),
@@ -122,7 +122,7 @@ void LobbyNavigator::OnUserProfileUpdated(const Ostrel::Events::IEvent&) {
         StartFetchRoutine();
         return;
     }
-    GetNavigation();
+    GetNavigation(false);
 }
 
 void LobbyNavigator::OnInitialMachineIconsToggled(const Ostrel::Events::IEvent& event) {
@@ -140,7 +140,7 @@ void LobbyNavigator::OnFTUEAssetsLoaded(const Ostrel::Events::IEvent& event) {
 }
 
 void LobbyNavigator::OnGameListUpdated(const Ostrel::Events::IEvent&) {
-    if (getNavigation.IsRunning()) return;
+    if (IsFetchWaiting()) return;
     if (auto* app = App::Instance()) app->StartRoutine(app->TemporarilyBlockInput(1.0f, true));
     StartFetchRoutine();
 }
@@ -168,5 +168,6 @@ void LobbyNavigator::OnVaultClose(const Ostrel::Events::IEvent&) { vaultOpen = f
 
 void LobbyNavigator::OnNavigationFailure(const std::string& message) {
     getNavigation = {};
+    awaitingReply_ = false;
     OstrelLogger::Warning("LobbyNavigator - the navigation did not load; the row stays as it was: {0}", message);
 }

@@ -104,7 +104,10 @@ public:
     const std::vector<NavigationButton>* ButtonsOf(const Platform::GameObject* column) const;
     // The template entry for a server button (after a large size became medium), or null.
     const NavButton* FindTemplate(const NavigationButton& button) const;
-    bool IsFetchWaiting() const { return getNavigation.IsRunning(); }
+    // From a trigger until the answer or failure of the fetch it started.
+    bool IsFetchWaiting() const { return getNavigation.IsRunning() || awaitingReply_; }
+    // No fetch waits and every button of the row has been made (or left out).
+    bool IsRowComplete() const;
 
 protected:
     void OnCreated() override;
@@ -138,7 +141,7 @@ private:
 
     void StartFetchRoutine();
     Platform::Routine LoadNavigationAfterAssetBundlesLoaded();
-    void GetNavigation();
+    void GetNavigation(bool holds);
     void StartLimitedTimeWait(const NavigationRules& rules);
     Platform::Routine RefreshAtExpiry(double seconds);
     void HandOverToCatalogue(const NavigationResponse& reply);
@@ -150,6 +153,7 @@ private:
 
     static inline Platform::Weak<LobbyNavigator> instance_;
     bool listening_ = false;
+    bool awaitingReply_ = false;
     // The scene's own layout, restored on each rebuild.
     bool sceneLayoutKept_ = false;
     float scenePaddingLeft_ = 0;

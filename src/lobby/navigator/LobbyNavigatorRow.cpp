@@ -80,6 +80,7 @@ void LobbyNavigator::DestroyColumns() {
 
 void LobbyNavigator::OnNavigationSuccess(const std::optional<NavigationResponse>& reply) {
     getNavigation = {};
+    awaitingReply_ = false;
     if (!reply) {
         OstrelLogger::Warning("LobbyNavigator - the navigation answer was empty; the row stays as it was");
         return;
@@ -165,6 +166,8 @@ void LobbyNavigator::BuildColumns(const NavigationRules& rules) {
                 break;
             }
             column->SetAsLastSibling();
+            // Unique names keep every button reachable by its path.
+            column->SetName("Column" + std::to_string(columns.size() + 1));
             columns.push_back({Platform::Weak<Platform::GameObject>(column), kept});
             vpWidth += column->Transform().Size().x + (hlGroup ? hlGroup->spacing : 0);
             if (!serverList.empty() && IsType(serverList.front(), SALE)) saleCol = Platform::Weak<Platform::GameObject>(column);
@@ -214,6 +217,11 @@ Platform::Routine LobbyNavigator::InitButton(NavigationButton button, Platform::
     auto* object = Owner().Instantiate(entry->buttonTemplate, parent);
     if (!object) co_return;
     object->SetAsLastSibling();
+    if (button.name && !button.name->empty()) {
+        std::string name = *button.name;
+        std::replace(name.begin(), name.end(), '/', '_');
+        object->SetName(name);
+    }
     auto* gridButton = object->GetComponent<NavGridButton>();
     if (!gridButton) co_return;
     gridButton->Init(button);
@@ -259,6 +267,11 @@ LobbyNavigator::Column* LobbyNavigator::FindColumn(const Platform::GameObject* c
     for (auto& entry : columns)
         if (entry.object.Get() == column) return &entry;
     return nullptr;
+}
+
+bool LobbyNavigator::IsRowComplete() const {
+    if (IsFetchWaiting()) return false;
+    return std::none_of(buttonRoutines_.begin(), buttonRoutines_.end(), [](const auto& r) { return r.IsRunning(); });
 }
 
 const std::vector<LobbyNavigator::NavigationButton>* LobbyNavigator::ButtonsOf(const Platform::GameObject* column) const {
