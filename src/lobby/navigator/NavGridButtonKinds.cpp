@@ -3,7 +3,10 @@
 #include "analytics/BrindelAnalyticsManager.h"
 #include "events/lobby/OpenFavoritesEvent.h"
 #include "events/lobby/OpenGameListEvent.h"
+#include <algorithm>
+
 #include "framework/events/EventDispatcher.h"
+#include "framework/logging/OstrelLogger.h"
 #include "lobby/catalogue/GameDataManager.h"
 #include "lobby/navigator/SpotlightDialogData.h"
 #include "platform/engine/GameObject.h"
@@ -105,6 +108,12 @@ void NavGridSpotlight::LobbyButtonClicked(const NavigationButton&) {
     auto* popups = PopupManager::Instance();
     auto* catalogue = GameDataManager::Instance();
     if (!popups) return;
+    // The spotlight dialog may not be part of this scene; a tap then opens nothing.
+    const auto& entries = popups->DialogEntryList;
+    if (std::none_of(entries.begin(), entries.end(), [](const PopupListEditor& e) { return e.Dialog == DialogName::SPOTLIGHT; })) {
+        Ostrel::Logging::OstrelLogger::Warning("NavGridSpotlight - no spotlight dialog in this scene");
+        return;
+    }
     auto data = std::make_shared<SpotlightDialogData>();
     if (catalogue) data->Machines = catalogue->GetSpotlightMachines();
     popups->CreatePopup(DialogName::SPOTLIGHT, {.data = data, .skipAnim = true});
