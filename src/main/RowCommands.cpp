@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include "events/lobby/FTUEAssetsLoadedEvent.h"
+#include "events/lobby/InitialMachineIconsLoadedEvent.h"
 #include "framework/events/EventDispatcher.h"
 #include "framework/text/InvariantParse.h"
 #include "games/LoadGameRequestEvent.h"
@@ -13,6 +15,7 @@
 #include "main/ScriptDriver.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScreenPicture.h"
 
@@ -22,7 +25,7 @@ namespace {
 using Output = ScriptDriver::Output;
 using Step = ScriptDriver::Step;
 
-constexpr const char* kUsage = "  usage: row await [SECONDS] | row show | row watch [off]";
+constexpr const char* kUsage = "  usage: row assets-ready | row await [SECONDS] | row show | row tap game|lobby|sale|favorites|spotlight | row watch [off]";
 
 // "Column2: slots lobby button slots [nav_lobby_slots]; table ..."
 std::string RowText(const LobbyNavigator& navigator) {
@@ -100,6 +103,31 @@ Step Row(const std::string& args, const Output& output) {
         };
         return step;
     }
+    if (verb == "assets-ready" && what.empty()) {
+        Ostrel::Events::EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::FTUEAssetsLoadedEvent(true));
+        Ostrel::Events::EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::InitialMachineIconsLoadedEvent(true));
+        return {};
+    }
+    if (verb == "tap" && !what.empty() && extra.empty()) {
+        auto* navigator = LobbyNavigator::Instance();
+        if (!navigator) {
+            output("  row: no lobby row");
+            return {};
+        }
+        for (const auto& column : navigator->columns) {
+            auto* object = column.object.Get();
+            if (!object || !object->ActiveInHierarchy()) continue;
+            for (auto* child : object->Children()) {
+                auto* button = child->GetComponent<Morrowgate::KestroCasino::NavGridButton>();
+                if (!button || !child->ActiveInHierarchy() || button->Describe().rfind(what + " ", 0) != 0) continue;
+                output("  row: tap " + child->Path());
+                if (!Platform::UI::Input::Tap(*child)) output("  row: the tap reached nothing");
+                return {};
+            }
+        }
+        output("  row: no " + what + " button shown");
+        return {};
+    }
     if (verb == "show" && what.empty()) {
         auto* navigator = LobbyNavigator::Instance();
         output(navigator ? RowText(*navigator) : "  row: no lobby row");
@@ -140,8 +168,10 @@ void RegisterRowScriptCommands() {
     ScriptDriver::RegisterExtension(
         "row",
         {"Lobby",
-         {{"await [SECONDS]", "wait until the main lobby row is built with all its buttons (20 s)"},
+         {{"assets-ready", "report the first machine icons and the tutorial assets as loaded"},
+          {"await [SECONDS]", "wait until the main lobby row is built with all its buttons (20 s)"},
           {"show", "print the main row's columns and buttons in order with their icons"},
+          {"tap game|lobby|sale|favorites|spotlight", "tap the first shown button of that kind"},
           {"watch [off]", "print each game request as it is posted, or stop"}}},
         Row);
     ScriptDriver::RegisterExtension("screen", {"Script", {{"FILE", "write the visible object tree as an SVG picture"}}},

@@ -198,11 +198,12 @@ void LobbyNavigator::AlignRow() {
             t.sizeDelta.x = vpWidth;
         }
         auto& c = content->Transform();
+        const float height = c.Size().y;
         c.anchorMin = {0, 0.5f};
         c.anchorMax = {0, 0.5f};
         c.pivot = {0, 0.5f};
         c.anchoredPosition = {0, 0};
-        c.sizeDelta = {vpWidth, c.Size().y};
+        c.sizeDelta = {vpWidth, height};
         if (auto* scroll = Object().GetComponent<Platform::UI::ScrollRect>()) scroll->SetHorizontalNormalizedPosition(0);
     }
     Platform::UI::LayoutGroup::ForceRebuild(*content);
