@@ -284,3 +284,28 @@ TEST_F(LobbyNavigatorTest, TheSimulatorsFullReplyUsesEveryTemplateKindAndRule) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LobbyNavigatorTest, ALimitedTimeWaitEndsWithTheRowItBelongsToAndWithTheNavigator) {
+    const auto now = std::chrono::sys_days{std::chrono::year{2030} / 1 / 1} + std::chrono::hours{12};
+    clock.SetUtcNow(now);
+    const json limited = Reply(json::array(), {{"limitedTime", true},
+                                               {"startTime", "2030-01-01T11:00:00Z"},
+                                               {"endTime", "2030-01-01T12:00:30Z"}});
+    ASSERT_TRUE(Build(limited));
+    ASSERT_TRUE(Build(Reply(json::array())));
+    events.clear();
+    Frames(45, 1.0);
+    EXPECT_EQ(Posted("GAME_LIST_UPDATED"), 0) << "the newer rules have no window";
+
+    clock.SetUtcNow(now);
+    ASSERT_TRUE(Build(limited));
+    navigator->Object().Destroy();
+    navigator = nullptr;
+    events.clear();
+    Frames(45, 1.0);
+    EXPECT_EQ(Posted("GAME_LIST_UPDATED"), 0);
+}
+
+} // namespace
