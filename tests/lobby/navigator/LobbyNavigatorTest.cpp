@@ -309,3 +309,29 @@ TEST_F(LobbyNavigatorTest, ALimitedTimeWaitEndsWithTheRowItBelongsToAndWithTheNa
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LobbyNavigatorTest, ABrokenAnswerKeepsTheRowAndReleasesTheHold) {
+    GiveIcons();
+    ASSERT_TRUE(Build(Reply(json::array({json::array({Button("slots", "lobby", "small", "L-slots")})}))));
+    struct Case {
+        const char* name;
+        SimulatorAnswer answer;
+    } cases[] = {
+        {"garbage", SimulatorAnswer::Text("{\"navigation\": [[[").Fault("garbage")},
+        {"cut short", SimulatorAnswer::Json(Reply(json::array())).Fault("truncate")},
+        {"buttons of the wrong shape", SimulatorAnswer::Json({{"navigation", {{"buttons", "nope"}}}})},
+        {"a dropped connection", SimulatorAnswer::Json({}).Fault("drop")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Answer(c.answer);
+        Ostrel::Events::EventDispatcher::TriggerEvent(GameListUpdatedEvent());
+        ASSERT_TRUE(RunUntil([&] { return Count("/navigation/") >= 1 && !navigator->IsFetchWaiting(); }));
+        Frames(2);
+        EXPECT_EQ(Row(), "Column1: slots");
+    }
+}
+
+} // namespace
