@@ -1,6 +1,8 @@
 // The main row built from navigation answers of the simulator: the column rules, the alignment,
 // the refreshes and what a failed one keeps, and opening sub-lobbies.
 #include "NavigatorFixture.h"
+#include "events/app/CacheClearEvent.h"
+#include "events/app/UserProfileUpdatedEvent.h"
 #include "events/lobby/NavigationHomeEvent.h"
 #include "events/lobby/OpenGameListEvent.h"
 #include "events/lobby/RemoveSaleNavButton.h"
@@ -332,6 +334,29 @@ TEST_F(LobbyNavigatorTest, ABrokenAnswerKeepsTheRowAndReleasesTheHold) {
         Frames(2);
         EXPECT_EQ(Row(), "Column1: slots");
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LobbyNavigatorTest, AProfileUpdateFetchesAtOnceOnlyWithoutRulesOrAfterACacheClear) {
+    Answer(SimulatorAnswer::Json(Reply(json::array({json::array({Button("slots", "lobby", "small", "L-slots")})}))));
+    // No icons are in yet: the profile road does not wait for them.
+    Ostrel::Events::EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::UserProfileUpdatedEvent());
+    ASSERT_TRUE(RunUntil([&] { return navigator->navigation.has_value(); }));
+    EXPECT_EQ(Count("/navigation/"), 1);
+
+    Ostrel::Events::EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::UserProfileUpdatedEvent());
+    Frames(10);
+    EXPECT_EQ(Count("/navigation/"), 1) << "the rules are there";
+
+    Ostrel::Events::EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::CacheClearEvent("test"));
+    EXPECT_TRUE(navigator->isCacheCleared);
+    EXPECT_FALSE(navigator->navigation);
+    Ostrel::Events::EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::UserProfileUpdatedEvent());
+    ASSERT_TRUE(RunUntil([&] { return Count("/navigation/") == 2 && navigator->navigation.has_value(); }));
+    EXPECT_FALSE(navigator->isCacheCleared);
 }
 
 } // namespace
