@@ -4,8 +4,9 @@
 // while one is open, and fetches the rules again when the game lists change or a limited-time
 // navigation ends. One component on the lobby scene for the life of the scene.
 //
-// Main thread only: event handlers, server callbacks and the stepwise routines. Every routine it
-// starts is kept by handle and stopped on the next rebuild and when the navigator goes.
+// Main thread only: event handlers, server callbacks and the stepwise routines. The row's
+// routines (button creation, the limited-time wait) are kept by handle and stopped on the next
+// rebuild and when the navigator goes.
 #include <chrono>
 #include <optional>
 #include <string>

@@ -360,3 +360,38 @@ TEST_F(LobbyNavigatorTest, AProfileUpdateFetchesAtOnceOnlyWithoutRulesOrAfterACa
 }
 
 } // namespace
+
+namespace {
+
+// Whether a publisher line names the field.
+int Lines(const TestSupport::AnalyticsTap& tap, const std::string& field) {
+    int n = 0;
+    for (const auto& line : tap.Publisher())
+        for (const auto& f : TestSupport::AnalyticsTap::Fields(line))
+            if (f == field) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+TEST_F(LobbyNavigatorTest, TheWayBackReportsTheLastSubLobbyAndAClosedGameUnlessTheVaultIsOpen) {
+    engine.RegisterTemplate(LobbyRowTemplates::kFavoritesSubLobby,
+                            [](Platform::GameObject* parent) { return Platform::GameObject::Create("Favorites", parent); });
+    ASSERT_TRUE(Build(Reply(json::array({json::array({Button("fav", "favoriteGames", "small")})}))));
+    Frames(1);
+    ASSERT_TRUE(Platform::UI::Input::TapPath(engine, "LobbyRow/MainRow/Viewport/Content/Column1/fav"));
+    EXPECT_EQ(navigator->currentLobby, "favorite");
+    EXPECT_EQ(Lines(analytics, "favorites_button_pressed"), 1);
+    EXPECT_EQ(Lines(analytics, "favorite"), 1) << "the sub-lobby's screen";
+
+    Ostrel::Events::EventDispatcher::TriggerEvent(Ostrel::Events::BaseEvent(CasinoEventType::NAVIGATION_BACK));
+    EXPECT_EQ(Lines(analytics, "favorite"), 2);
+    EXPECT_EQ(Lines(analytics, "game_closed"), 1);
+    Ostrel::Events::EventDispatcher::TriggerEvent(Ostrel::Events::BaseEvent(CasinoEventType::VAULT_OPEN));
+    Ostrel::Events::EventDispatcher::TriggerEvent(Ostrel::Events::BaseEvent(CasinoEventType::NAVIGATION_BACK));
+    EXPECT_EQ(Lines(analytics, "favorite"), 3);
+    EXPECT_EQ(Lines(analytics, "game_closed"), 1) << "back from the vault closes no game";
+}
+
+} // namespace
