@@ -160,7 +160,7 @@ void LobbyNavigator::BuildColumns(const NavigationRules& rules) {
                 if (!isGame || first) kept.push_back(button);
             }
             if (kept.empty()) continue;
-            auto* column = engine.Instantiate(columnTemplate, content);
+            auto* column = engine.HasTemplate(columnTemplate) ? engine.Instantiate(columnTemplate, content) : nullptr;
             if (!column) {
                 OstrelLogger::Warning("LobbyNavigator - no column template; the row stays empty");
                 break;
@@ -215,6 +215,10 @@ Platform::Routine LobbyNavigator::InitButton(NavigationButton button, Platform::
     const NavButton* entry = FindTemplate(button);
     auto* parent = column.Get();
     if (!entry || !parent || parent->IsDestroying()) co_return;
+    if (!Owner().HasTemplate(entry->buttonTemplate)) {
+        OstrelLogger::Warning("LobbyNavigator - no button template {0}", entry->buttonTemplate);
+        co_return;
+    }
     auto* object = Owner().Instantiate(entry->buttonTemplate, parent);
     if (!object) co_return;
     object->SetAsLastSibling();

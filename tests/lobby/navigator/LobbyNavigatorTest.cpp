@@ -21,6 +21,8 @@
 using namespace NavigatorTests;
 using Morrowgate::KestroCasino::GameListUpdatedEvent;
 using Platform::UI::TextAnchor;
+using Morrowgate::KestroCasino::ButtonSize;
+using Morrowgate::KestroCasino::ButtonType;
 
 namespace {
 
@@ -392,6 +394,22 @@ TEST_F(LobbyNavigatorTest, TheWayBackReportsTheLastSubLobbyAndAClosedGameUnlessT
     Ostrel::Events::EventDispatcher::TriggerEvent(Ostrel::Events::BaseEvent(CasinoEventType::NAVIGATION_BACK));
     EXPECT_EQ(Lines(analytics, "favorite"), 3);
     EXPECT_EQ(Lines(analytics, "game_closed"), 1) << "back from the vault closes no game";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LobbyNavigatorTest, SceneDataWithoutItsTemplatesLeavesTheRowEmptyInsteadOfFailing) {
+    navigator->navButtonsList.push_back({ButtonSize::small, ButtonType::event, CommonValues::LobbyType::notapplicable, "NoSuchButton"});
+    ASSERT_TRUE(Build(Reply(json::array({json::array({Button("event", "event", "small"), Button("fav", "favoriteGames", "small")})}))));
+    EXPECT_EQ(Row(), "Column1: fav");
+    EXPECT_TRUE(logs.Contains("no button template NoSuchButton"));
+
+    navigator->columnTemplate = "NoSuchColumn";
+    ASSERT_TRUE(Build(Reply(json::array({json::array({Button("fav", "favoriteGames", "small")})}))));
+    EXPECT_EQ(Row(), "");
+    EXPECT_TRUE(logs.Contains("no column template"));
 }
 
 } // namespace
