@@ -15,6 +15,15 @@ bool NavGridButton::Play(Platform::UI::SkeletonAnimation* figure, const std::str
     return true;
 }
 
+void NavGridButton::Initialize(Platform::UI::SkeletonAnimation* figure) {
+    if (!figure) return;
+    if (const auto& data = figure->skeletonData) {
+        if (!figure->startingAnimation.empty() && !data->HasAnimation(figure->startingAnimation)) figure->startingAnimation.clear();
+        if (!figure->initialSkinName.empty() && !data->HasSkin(figure->initialSkinName)) figure->initialSkinName.clear();
+    }
+    figure->Initialize(true);
+}
+
 void NavGridButton::Show(Platform::Component* component, bool shown) {
     if (component) component->Object().SetActive(shown);
 }
@@ -28,7 +37,7 @@ void NavGridButton::Init(const NavigationButton& navButton) {
     if (navButton.comingSoon) {
         if (skeletonAnimation) {
             skeletonAnimation->color = disabledColor;
-            skeletonAnimation->Initialize(true);
+            Initialize(skeletonAnimation);
             Play(skeletonAnimation, INACTIVE, false);
         }
         Show(comingSoonImage, true);
@@ -63,7 +72,7 @@ void NavGridButton::UpdateNavigationBanner(const std::string& bundleName) {
     }
     navigationBanner->skeletonData = found->second.first;
     navigationBanner->startingAnimation = IDLE;
-    navigationBanner->Initialize(true);
+    Initialize(navigationBanner);
 }
 
 void NavGridButton::OnButtonPressed() {

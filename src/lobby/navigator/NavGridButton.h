@@ -46,6 +46,9 @@ protected:
     // Plays the animation when the figure has it; false otherwise.
     static bool Play(Platform::UI::SkeletonAnimation* figure, const std::string& name, bool loop);
     static void Show(Platform::Component* component, bool shown);
+    // Initialises the figure; art without the starting animation or skin starts without them
+    // rather than failing.
+    static void Initialize(Platform::UI::SkeletonAnimation* figure);
 
 private:
     NavigationButton source_;

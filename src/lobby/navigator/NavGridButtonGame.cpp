@@ -42,7 +42,7 @@ void NavGridButtonGame::Init(const NavigationButton& navButton) {
         Show(machineBanner, false);
         if (outline) {
             outline->skeletonData = locked_neon;
-            outline->Initialize(true);
+            Initialize(outline);
         }
     }
     const std::string item = navButton.item.value_or("");

@@ -95,7 +95,7 @@ void NavGridButtonSale::SetTitleArtwork(int32_t title) {
     if (currentSkeletonAsset) {
         currentSkeletonAsset->skeletonData = data;
         currentSkeletonAsset->initialSkinName = "default";
-        currentSkeletonAsset->Initialize(true);
+        Initialize(currentSkeletonAsset);
     }
     Play(animatedText, idle, true);
     if (ComingSoonShown()) {

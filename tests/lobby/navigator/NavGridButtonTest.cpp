@@ -243,3 +243,35 @@ TEST(LobbyTimerTextTest, DaysThenHoursMinutesAndSeconds) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NavGridButtonTest, ACustomBannerShowsWhenItsArtIsLoadedAndHidesOtherwise) {
+    // The simulator's own banners arrive first; these replace them.
+    ASSERT_TRUE(RunUntil([&] { return !catalogue->CustomBanners().empty(); }));
+    GameDataManager::BannerDetails summer, vip;
+    summer._id = "b-summer";
+    summer.bundleName = "Summer_Banner";
+    vip._id = "b-vip";
+    vip.bundleName = "VIP_Banner";
+    catalogue->SetCustomBanners({summer, vip});
+    // Art without the "idle" animation still shows, without an animation.
+    catalogue->SetCustomBannersSkeletonData(
+        {{"Summer_Banner", {Platform::UI::SkeletonData::Create("summer", {{"wave", 1.0f}}), nullptr}}});
+    auto banner = [](const char* id) { return json{{"customBannerEnabled", true}, {"customBanner", id}}; };
+    ASSERT_TRUE(Build(Reply(json::array({json::array({Button("summer", "lobby", "small", "L-slots", banner("b-summer")),
+                                                      Button("vip", "lobby", "small", "L-hot", banner("b-vip"))}),
+                                         json::array({Button("none", "favoriteGames", "small", "", banner("b-none"))})}))));
+    auto* summerButton = ButtonAt<NavGridButtonLobby>("Column1/summer");
+    auto* vipButton = ButtonAt<NavGridButtonLobby>("Column1/vip");
+    auto* noneButton = ButtonAt<NavGridButtonFavorites>("Column2/none");
+    ASSERT_TRUE(summerButton && vipButton && noneButton);
+    EXPECT_TRUE(summerButton->navigationBanner->Object().ActiveSelf());
+    EXPECT_EQ(summerButton->navigationBanner->skeletonData->name, "summer");
+    EXPECT_FALSE(vipButton->navigationBanner->Object().ActiveSelf()) << "its bundle is not loaded";
+    EXPECT_FALSE(noneButton->navigationBanner->Object().ActiveSelf()) << "no such banner";
+    ASSERT_TRUE(Tap("Column1/summer"));
+    EXPECT_EQ(Posted("OPEN_GAME_LIST"), 1) << "the button was made whole";
+}
+
+} // namespace
