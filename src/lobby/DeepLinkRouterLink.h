@@ -1,7 +1,8 @@
 #pragma once
-// Where the lobby controller hands the links that opened or woke the app. The deep-link router
-// registers itself here once it exists; until then no router is registered and a link is
-// dropped with a log line. Main thread only.
+// Where the lobby controller hands the links that opened or woke the app, and the news ticker
+// the action text of a tapped headline. The deep-link router registers itself here once it
+// exists; until then no router is registered and a link or payload is dropped with a log line.
+// Both come from outside the app, so the router checks them alike. Main thread only.
 #include <string>
 
 #include "server/connection/SupervisorLinks.h"
@@ -11,6 +12,8 @@ namespace Morrowgate::KestroCasino {
 class DeepLinkRouterLink : public CurrentLink<DeepLinkRouterLink> {
 public:
     virtual void SpecializedDeeplinkHandler(const std::string& address) = 0;
+    // A payload's JSON text as it stands (a news item's action).
+    virtual void HandlePayloadDirect(const std::string& payload) = 0;
 };
 
 } // namespace Morrowgate::KestroCasino

@@ -7,9 +7,13 @@
 #include "events/lobby/InitialMachineIconsLoadedEvent.h"
 #include "events/lobby/MainLobbyMachineIconsLoaded.h"
 #include "events/lobby/RemainingMachineIconsLoadedEvent.h"
+#include "events/lobby/ToggleBlockInteraction.h"
+#include "framework/events/EventDispatcher.h"
 #include "framework/logging/OstrelLogger.h"
 #include "ui/dialogs/WebGameHost.h"
 #include "lobby/LobbyManager.h"
+#include "lobby/chrome/BottomBarManager.h"
+#include "lobby/chrome/TopBarManager.h"
 #include "platform/engine/AssetMemory.h"
 #include "server/api/ThemesAPI.h"
 
@@ -17,6 +21,7 @@ using Morrowgate::KestroCasino::FTUEAssetsLoadedEvent;
 using Morrowgate::KestroCasino::InitialMachineIconsLoadedEvent;
 using Morrowgate::KestroCasino::MainLobbyMachineIconsLoaded;
 using Morrowgate::KestroCasino::RemainingMachineIconsLoadedEvent;
+using Morrowgate::KestroCasino::ToggleBlockInteraction;
 using Morrowgate::KestroCasino::WebGameHost;
 
 namespace {
@@ -46,9 +51,12 @@ bool LobbyManager::IsReturnToLobbyPossible() {
     return (host && host->IsReturnToLobbyPossible()) || IsTitleDialogShowing();
 }
 
-// The page hand-off, the input unblock, the bottom bar and the music come with the web game
-// host, the bars and the lobby sounds.
-void LobbyManager::ReturnToLobby(bool) {}
+// The page hand-off, the input unblock and the music come with the web game host and the lobby
+// sounds.
+void LobbyManager::ReturnToLobby(bool) {
+    Ostrel::Events::EventDispatcher::TriggerEvent(ToggleBlockInteraction(false, "ReturnToLobby"));
+    UnhideBottomBar();
+}
 
 // Waits for the lobby load gate, which is not built yet; kept by handle so a newer
 // sign-in or a reload ends the older wait.
@@ -73,9 +81,15 @@ void LobbyManager::RequestLobbyTheme() {
 void LobbyManager::OnHomeButtonClicked(const Ostrel::Events::IEvent&) {}
 void LobbyManager::OnBackButtonClicked(const Ostrel::Events::IEvent&) {}
 void LobbyManager::OnReturnToLobby(const Ostrel::Events::IEvent&) {}
-void LobbyManager::OnGameLoad(const Ostrel::Events::IEvent&) {}
+void LobbyManager::OnGameLoad(const Ostrel::Events::IEvent&) {
+    StopLobbySounds();
+    Ostrel::Events::EventDispatcher::TriggerEvent(ToggleBlockInteraction(true, "OnGameLoad"));
+    if (bottomBarManager) bottomBarManager->HideBottomBar();
+}
 void LobbyManager::OnTriggerOpenStore(const Ostrel::Events::IEvent&) {}
-void LobbyManager::OnGameLoaded(const Ostrel::Events::IEvent&) {}
+void LobbyManager::OnGameLoaded(const Ostrel::Events::IEvent&) {
+    Ostrel::Events::EventDispatcher::TriggerEvent(ToggleBlockInteraction(false, "OnGameLoaded"));
+}
 void LobbyManager::OnDailySpinComplete(const Ostrel::Events::IEvent&) {}
 void LobbyManager::OnPopupOpen(const Ostrel::Events::IEvent&) {}
 void LobbyManager::OnRVAShow(const Ostrel::Events::IEvent&) {}
@@ -90,4 +104,11 @@ void LobbyManager::StopLobbySounds() {}
 void LobbyManager::ResetLoyalty() {}
 void LobbyManager::RetryAssetBundleDownload() {}
 void LobbyManager::StartTutorialBundleDownload(const std::string&) {}
-void LobbyManager::UnhideBottomBar() {}
+void LobbyManager::UnhideBottomBar() {
+    if (bottomBarManager) bottomBarManager->UnhideBottomBar();
+}
+
+void LobbyManager::ScrimLobbyBars(bool scrimOn) {
+    if (topBarManager) topBarManager->ScrimTopBar(scrimOn);
+    if (bottomBarManager) bottomBarManager->ScrimBottomBar(scrimOn);
+}

@@ -21,16 +21,18 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/Weak.h"
 #include "platform/ui/Sprite.h"
+#include "server/api/EventGameListAPI.h"
 #include "server/api/ThemesAPI.h"
 #include "server/api/UserRecords.h"
 #include "server/connection/SupervisorLinks.h"
 #include "ui/dialogs/TitleDialogLoginTypes.h"
 #include "ui/settings/LobbyLoginType.h"
 
+class DownloadAssetBundles;
 class KBDialog;
 class TitleDialog;
 class ErrorGenericDialogData;
-// The lobby bars, not built yet.
+// The lobby bars.
 class TopBarManager;
 class BottomBarManager;
 
@@ -57,6 +59,7 @@ public:
     using AppleInfo = Ostrel::GameHub::GameService::UserAPI::AuthRequest::AppleInfo;
     using ThemesResponse = Ostrel::GameHub::GameService::ThemesAPI::ThemesResponse;
     using LocalTime = std::chrono::system_clock::time_point;
+    using EventGamesLists = Ostrel::GameHub::GameService::EventGameListAPI::EventGamesLists;
 
     struct HolidayLights {
         Platform::GameObject* lightsObject = nullptr;
@@ -108,6 +111,19 @@ public:
     Platform::RoutineHandle jackpotRoutine;
     bool wasSoundMutedPriorToRVA = false;
     std::optional<ThemesResponse> themesResponse;
+    // The lobby art downloader on the scene, and whether its bundles count as loaded.
+    DownloadAssetBundles* assetBundleDownloader = nullptr;
+    bool assetBundlesLoaded = false;
+
+    // The lobby music volume in percent: the themes reply's "volume", else 12.
+    int GetThemeVolume() const { return ThemeVolumeOf(themesResponse); }
+    // The "volume" (0 to 100) of a themes reply's data; 12 without a reply or a usable volume.
+    static int ThemeVolumeOf(const std::optional<ThemesResponse>& reply);
+    void SetHolidayLights(bool enabled);
+    // Lights the next holiday-light picture every half second, for ever.
+    Platform::Routine PlayHolidayLights();
+    // The event leaderboard's game list; none is held yet.
+    std::optional<EventGamesLists> GetEventLeaderboardGameList() const;
 
     // Avatar address to image; empty until a lobby load builds it.
     std::map<std::string, Platform::UI::SpritePtr> avatarSprites;
@@ -147,6 +163,8 @@ public:
     bool HadFatalError() const { return hadFatalError_; }
 
     void SetupPopupCanvasScale();
+    // Dims both lobby bars, or lifts their scrims again.
+    void ScrimLobbyBars(bool scrimOn);
     void StopLobbySounds();
 
     // A limited-time countdown run by the controller once per frame: writes the time left into

@@ -9,6 +9,7 @@
 #include "framework/core/BootScene.h"
 #include "framework/core/OstrelManager.h"
 #include "lobby/LobbyManager.h"
+#include "lobby/chrome/LobbyChromeScene.h"
 #include "lobby/catalogue/GameDataManager.h"
 #include "lobby/navigator/LobbyRowTemplates.h"
 #include "main/AppCommands.h"
@@ -19,8 +20,12 @@
 #include "main/DemoConnection.h"
 #include "main/DemoSocket.h"
 #include "main/DialogCommands.h"
+#include "main/ChromeCommands.h"
+#include "main/LobbyArtCommands.h"
 #include "main/LobbyCommands.h"
 #include "main/PlatformCommands.h"
+#include "main/ProfileCommands.h"
+#include "main/ProfileSources.h"
 #include "main/RowCommands.h"
 #include "main/WebCommands.h"
 #include "main/SdkCommands.h"
@@ -39,6 +44,7 @@
 #include "ui/dialogs/PopupSceneSetup.h"
 #include "ui/dialogs/SystemDialogTemplates.h"
 #include "ui/dialogs/TitleTemplates.h"
+#include "ui/profile/ProfileTemplates.h"
 #include "ui/settings/SettingsTemplates.h"
 
 namespace Kestro {
@@ -53,9 +59,12 @@ void RegisterScriptCommands() {
     RegisterAppScriptCommands();
     RegisterAdScriptCommands();
     RegisterCatalogueScriptCommands();
+    RegisterLobbyArtScriptCommands();
     RegisterSocialScriptCommands();
     RegisterLobbyScriptCommands();
+    RegisterChromeScriptCommands();
     RegisterWebScriptCommands();
+    RegisterProfileScriptCommands();
     RegisterRowScriptCommands();
 }
 
@@ -118,6 +127,9 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
     ConnectionTemplates::Register(engine);
     TitleTemplates::Register(engine);
     SettingsTemplates::Register(engine);
+    ProfileTemplates::Register(engine);
+    RegisterProfileSources();
+    LobbyChromeScene::Register(engine);
     LobbyRowTemplates::Register(engine);
     engine.RegisterScene(1, "Lobby", [] {
         // Made with the lobby so its channels exist before the first sound is asked for.
@@ -127,15 +139,22 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         auto entries = ConnectionTemplates::Entries();
         for (auto& entry : TitleTemplates::Entries()) entries.push_back(entry);
         for (auto& entry : SettingsTemplates::Entries()) entries.push_back(entry);
+        for (auto& entry : ProfileTemplates::Entries()) entries.push_back(entry);
         PopupSceneSetup::Build({.extraEntries = entries});
         ConnectionTemplates::BuildOverlay();
         SettingsTemplates::BuildWidget();
+        const auto chrome = LobbyChromeScene::Build();
         // The catalogue is there before the controller's sign-in needs it.
         Platform::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
+        // The lobby art: its manager and the downloader that answers the bundle cache clear.
+        auto* artDownloader = BuildLobbyArtScene();
         // The main row fills itself once the first icons are in and the player has signed in.
         LobbyRowTemplates::BuildRow();
         // The controller makes the application object and opens the title dialog.
-        Platform::GameObject::Create("LobbyManager")->AddComponent<LobbyManager>();
+        auto* lobby = Platform::GameObject::Create("LobbyManager")->AddComponent<LobbyManager>();
+        lobby->assetBundleDownloader = artDownloader;
+        lobby->topBarManager = chrome.topBar;
+        lobby->bottomBarManager = chrome.bottomBar;
     });
     engine.LoadScene(0);
     return true;

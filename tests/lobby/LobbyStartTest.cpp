@@ -18,7 +18,9 @@ using Ostrel::Events::EventDispatcher;
 class RecordingRouter : public Morrowgate::KestroCasino::DeepLinkRouterLink {
 public:
     void SpecializedDeeplinkHandler(const std::string& address) override { addresses.push_back(address); }
+    void HandlePayloadDirect(const std::string& payload) override { payloads.push_back(payload); }
     std::vector<std::string> addresses;
+    std::vector<std::string> payloads;
 };
 
 using LobbyCreationTest = LobbyFixture;

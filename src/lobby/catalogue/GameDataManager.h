@@ -141,6 +141,8 @@ public:
     Platform::Routine UpdateNav();
     // The main row's icon stage for these game titles; the navigator calls it after each reply.
     void DownloadGameBundlesByName(const std::vector<std::string>& names);
+    // Empties the icon-sprite table (a bundle cache clear).
+    void ClearMachineIconsBundles();
 
     const std::shared_ptr<Platform::ContentBundle>& MachineBannersBundle() const { return machineBannersBundle; }
     void SetMachineBannersBundle(std::shared_ptr<Platform::ContentBundle> bundle) { machineBannersBundle = std::move(bundle); }

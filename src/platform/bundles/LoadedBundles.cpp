@@ -1,10 +1,36 @@
 #include "platform/bundles/LoadedBundles.h"
 
+#include <algorithm>
+
 #include "platform/storage/ContentBundleCache.h"
 
 namespace Platform::Bundles {
+namespace {
+std::vector<LoadedBundles*>& Live() {
+    static std::vector<LoadedBundles*> live;
+    return live;
+}
+} // namespace
 
-LoadedBundles::~LoadedBundles() { UnloadAll(); }
+LoadedBundles::LoadedBundles() { Live().push_back(this); }
+
+LoadedBundles::~LoadedBundles() {
+    UnloadAll();
+    auto& live = Live();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+std::size_t LoadedBundles::UnloadEveryBundle() {
+    std::size_t count = 0;
+    for (auto* registry : Live()) count += registry->UnloadAll();
+    return count;
+}
+
+std::size_t LoadedBundles::CountEverywhere() {
+    std::size_t count = 0;
+    for (const auto* registry : Live()) count += registry->Count();
+    return count;
+}
 
 BundlePtr LoadedBundles::Add(const Hash128& key, BundlePtr bundle) {
     if (!bundle) return nullptr;

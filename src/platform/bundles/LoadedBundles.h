@@ -1,7 +1,8 @@
 #pragma once
 // The bundles loaded into memory, by cache key. While any is loaded the engine's bundle cache
 // counts as in use and is not cleared. Unloading drops the registry's hold; assets already taken
-// from a bundle stay valid while their holders keep them. Main thread only.
+// from a bundle stay valid while their holders keep them. Every live registry is known, so a
+// cache clear can unload every bundle of the process at once. Main thread only.
 #include <cstddef>
 #include <map>
 #include <vector>
@@ -13,7 +14,7 @@ namespace Platform::Bundles {
 
 class LoadedBundles {
 public:
-    LoadedBundles() = default;
+    LoadedBundles();
     ~LoadedBundles();
     LoadedBundles(const LoadedBundles&) = delete;
     LoadedBundles& operator=(const LoadedBundles&) = delete;
@@ -26,6 +27,11 @@ public:
     std::size_t UnloadAll();
     std::size_t Count() const { return bundles_.size(); }
     std::vector<Hash128> Keys() const;
+
+    // Unloads the bundles of every live registry; how many were unloaded.
+    static std::size_t UnloadEveryBundle();
+    // The bundles loaded in every live registry.
+    static std::size_t CountEverywhere();
 
 private:
     std::map<Hash128, BundlePtr> bundles_;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/ui/Raycaster.h"
@@ -16,6 +17,17 @@ T* HandlerOn(GameObject& object) {
         if (c->IsActiveAndEnabled())
             if (auto* h = dynamic_cast<T*>(c.get())) return h;
     return nullptr;
+}
+
+// Press and release reach every handler on the object, as a button and an animation beside it
+// both hear the press.
+template <class Call>
+void EachPressHandler(GameObject& object, Call call) {
+    std::vector<Weak<Component>> handlers;
+    for (auto& c : object.Components())
+        if (c->IsActiveAndEnabled() && dynamic_cast<PointerPressHandler*>(c.get())) handlers.emplace_back(c.get());
+    for (auto& weak : handlers)
+        if (auto* c = weak.Get()) call(*dynamic_cast<PointerPressHandler*>(c));
 }
 
 template <class T>
@@ -46,7 +58,7 @@ bool EventSystem::PointerDown(Vec2 point, int pointerId) {
     p.pressHandler = handler;
     p.clickHandler = FindHandler<PointerClickHandler>(hit);
     pointers_[pointerId] = p;
-    if (handler) HandlerOn<PointerPressHandler>(*handler)->OnPointerDown(p.data);
+    if (handler) EachPressHandler(*handler, [&](PointerPressHandler& h) { h.OnPointerDown(p.data); });
     return true;
 }
 
@@ -83,7 +95,7 @@ bool EventSystem::PointerUp(int pointerId) {
     Pointer p = it->second;
     pointers_.erase(it);
     if (auto* o = p.pressHandler.Get())
-        if (auto* h = HandlerOn<PointerPressHandler>(*o)) h->OnPointerUp(p.data);
+        EachPressHandler(*o, [&](PointerPressHandler& h) { h.OnPointerUp(p.data); });
     if (p.data.dragging) {
         if (auto* o = p.dragHandler.Get())
             if (auto* h = HandlerOn<DragHandler>(*o)) h->OnEndDrag(p.data);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UIRuntime.h"
 
 namespace Platform::UI {
@@ -42,14 +43,21 @@ void LayoutGroup::Place(GameObject& child, float x, float y, Vec2 size) {
 
 void HorizontalLayoutGroup::SetLayout() {
     auto children = LayoutChildren();
-    Vec2 area = Object().Transform().Size();
     std::vector<Vec2> sizes;
     float total = 0;
     for (auto* c : children) {
         sizes.push_back(c->Transform().Size());
+        if (childControlWidth)
+            if (auto* text = c->GetComponentInChildren<Text>()) sizes.back().x = text->PreferredWidth();
         total += sizes.back().x;
     }
     if (!children.empty()) total += spacing * static_cast<float>(children.size() - 1);
+    if (fitWidthToContent) {
+        auto& t = Object().Transform();
+        float stretch = t.Size().x - t.sizeDelta.x;
+        t.sizeDelta.x = total + padding.left + padding.right - stretch;
+    }
+    Vec2 area = Object().Transform().Size();
     float innerW = area.x - padding.left - padding.right;
     float innerH = area.y - padding.top - padding.bottom;
     float x = padding.left + (innerW - total) * AlignX();

@@ -2,7 +2,7 @@
 // Automatic placement of an object's active children. The layout pass at the end of every frame
 // places the children of every active group, parents first; ForceRebuild does it at once for a
 // subtree. Children are anchored to the group's top-left corner and keep their own sizes
-// (horizontal group) or take the cell size (grid).
+// (horizontal group, unless it sizes them to their texts) or take the cell size (grid).
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -45,6 +45,10 @@ protected:
 class HorizontalLayoutGroup : public LayoutGroup {
 public:
     float spacing = 0;
+    // A child that shows a text takes the text's preferred width.
+    bool childControlWidth = false;
+    // The group's own width follows its content: the children, the spacing and the padding.
+    bool fitWidthToContent = false;
     void SetLayout() override;
 };
 

@@ -12,6 +12,8 @@ namespace Platform::UI {
 class SkeletonAnimation : public Component {
 public:
     SkeletonDataPtr skeletonData;
+    // The material's description the figure is drawn with; empty: the art's own.
+    std::string material;
     std::string initialSkinName = "default";
     // Played looping (or once) when initialised; empty for none.
     std::string startingAnimation;

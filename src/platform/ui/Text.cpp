@@ -1,5 +1,6 @@
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Platform::UI {
@@ -17,6 +18,19 @@ bool KnownTag(std::string_view tag) {
 }
 
 } // namespace
+
+float Text::PreferredWidth() const {
+    size_t widest = 0, line = 0;
+    for (unsigned char c : PlainText()) {
+        if (c == '\n') {
+            line = 0;
+            continue;
+        }
+        // A UTF-8 continuation byte belongs to the character before it.
+        if ((c & 0xC0) != 0x80) widest = std::max(widest, ++line);
+    }
+    return static_cast<float>(widest) * fontSize * kAdvancePerEm;
+}
 
 std::string Text::StripTags(std::string_view text) {
     std::string out;

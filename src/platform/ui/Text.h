@@ -22,6 +22,11 @@ public:
 
     static std::string StripTags(std::string_view text);
 
+    // Each character of the headless font advances by this share of the font size.
+    static constexpr float kAdvancePerEm = 0.5f;
+    // The width the text needs on one line: its widest line of readable characters.
+    float PreferredWidth() const;
+
     std::string Describe() const override;
 
 private:

@@ -11,7 +11,13 @@
 //                           (with a session unless noHash). {} switches all off.
 //   POST /__admin/sessions  {hash}  issues a session (for a new player): the given hash or a
 //                           fresh one. Answers {hash, userId}.
-//   GET  /__admin/players/:id  {id, sessions, userData, consents} of one player; 404 unknown.
+//   GET  /__admin/players/:id  {id, sessions, userData, consents, nickname, avatarUrl, email} of
+//                           one player; 404 unknown.
+//
+// The profile updates answer {errorCode, message}: "/setNickname" 31 for an empty nickname, 35
+// for one of fewer than 3 or more than 20 characters, with control characters or markup, or with
+// a refused word; "/setAvatar" 1 for an address that is not http(s); "/setEmail" 10 for a text
+// that is not an address.
 
 const crypto = require('crypto');
 
@@ -120,6 +126,19 @@ function profile(player) {
 
 const invalid = { msg: 'Invalid session' };
 
+// The nickname refusals: 31 for an empty one, 35 for one the profanity check or the length and
+// character rules refuse; 0 when it is taken.
+const refusedWords = ['badword', 'darn'];
+function nicknameRefusal(value) {
+  if (typeof value !== 'string' || value.trim() === '') return 31;
+  const characters = [...value];
+  if (characters.length < 3 || characters.length > 20) return 35;
+  if (/[\u0000-\u001f\u007f-\u009f<>]/.test(value)) return 35;
+  const lower = value.toLowerCase();
+  if (refusedWords.some((word) => lower.includes(word))) return 35;
+  return 0;
+}
+
 function withPlayer(state, find, handler) {
   return (req, res) => {
     const player = find(req);
@@ -154,7 +173,8 @@ function admin(adminRouter, state) {
     const sessions = [...state.sessions].filter(([, id]) => id === player.id).map(([hash]) => hash);
     const userData = {};
     for (const [key, entry] of player.userData || new Map()) userData[key] = entry;
-    res.json({ id: player.id, sessions, userData, consents: player.consents });
+    res.json({ id: player.id, sessions, userData, consents: player.consents,
+      nickname: player.nickname, avatarUrl: player.avatarUrl, email: player.email });
   });
 }
 
@@ -215,20 +235,22 @@ function register(router, state) {
     res.json({ msg: 'ok' });
   }));
 
+  // check answers the refusal's error code for a value it does not take, else 0.
   const update = (path, member, check) =>
     router.post(path, withPlayer(state, byBodyHash, (req, res, player, body) => {
       const value = body[member];
-      if (typeof value !== 'string' || !check(value)) {
-        res.json({ errorCode: 1, message: `invalid ${member}` });
+      const errorCode = typeof value === 'string' ? check(value) : check(undefined);
+      if (errorCode !== 0) {
+        res.json({ errorCode, message: `invalid ${member}` });
         return;
       }
       player[member] = value;
       res.json({ errorCode: 0, message: 'ok' });
     }));
-  update('/setNickname', 'nickname', (v) => v.length >= 3 && v.length <= 20);
-  update('/setAvatar', 'avatarUrl', (v) => v.length > 0);
-  update('/setEmail', 'email', (v) => /^[^@\s]+@[^@\s]+\.[^@\s]+$/.test(v));
-  update('/chosenleaderboard', 'leaderboardId', (v) => v.length > 0);
+  update('/setNickname', 'nickname', nicknameRefusal);
+  update('/setAvatar', 'avatarUrl', (v) => (typeof v === 'string' && /^https?:\/\/[^\s]+$/.test(v) ? 0 : 1));
+  update('/setEmail', 'email', (v) => (typeof v === 'string' && /^[^@\s<>]+@[^@\s<>]+\.[^@\s<>]+$/.test(v) ? 0 : 10));
+  update('/chosenleaderboard', 'leaderboardId', (v) => (typeof v === 'string' && v.length > 0 ? 0 : 1));
 
   router.post('/gdpr/getUserConsents', withPlayer(state, byBodyHash, (req, res, player) => {
     res.json({ consents: player.consents });

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -339,6 +341,28 @@ TEST_F(InputTest, ToggleFlipsOnClickAndShowsItsGraphic) {
     UI::Input::Tap(t->Object());
     EXPECT_EQ(seen, (std::vector<bool>{true, false}));
     EXPECT_FALSE(check->ActiveSelf());
+}
+
+// A component beside a button that hears the press too (an animation played on press).
+class PressLog : public Component, public PointerPressHandler {
+public:
+    void OnPointerDown(const PointerEventData&) override { seen.push_back("down"); }
+    void OnPointerUp(const PointerEventData&) override { seen.push_back("up"); }
+    std::vector<std::string> seen;
+};
+
+TEST_F(InputTest, APressAndItsReleaseReachEveryPressHandlerOnTheObject) {
+    auto* button = GameObject::Create("Buy")->AddComponent<Button>();
+    auto* log = button->Object().AddComponent<PressLog>();
+    int clicks = 0;
+    button->AddListener([&] { ++clicks; });
+    ASSERT_TRUE(UI::Input::PointerDown(button->Object()));
+    EXPECT_TRUE(button->IsPressed());
+    EXPECT_EQ(log->seen, (std::vector<std::string>{"down"}));
+    EXPECT_TRUE(UI::Input::PointerUp());
+    EXPECT_FALSE(button->IsPressed());
+    EXPECT_EQ(log->seen, (std::vector<std::string>{"down", "up"}));
+    EXPECT_EQ(clicks, 1);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectUtility.h"
+#include "platform/ui/Text.h"
 #include "support/EngineFixture.h"
 
 using namespace Platform;
@@ -84,6 +85,51 @@ TEST_F(LayoutTest, InactiveChildrenTakeNoPlaceAndForceRebuildActsAtOnce) {
     LayoutGroup::ForceRebuild(*group);
     EXPECT_EQ(Read().lefts, (std::vector<float>{0, 100}));
 }
+
+TEST_F(LayoutTest, ChildrenThatShowTextsTakeTheirTextsWidthsAndTheRowFitsThem) {
+    MakeGroup(3);
+    auto* row = group->AddComponent<HorizontalLayoutGroup>();
+    row->childControlWidth = true;
+    row->fitWidthToContent = true;
+    row->padding = {10, 20, 0, 0};
+    row->spacing = 5;
+    const char* texts[] = {"abcd", "", "a<b>bc</b>"};
+    for (int i = 0; i < 3; ++i) {
+        auto* text = children[static_cast<size_t>(i)]->AddComponent<Text>();
+        text->fontSize = 20;
+        text->SetText(texts[i]);
+    }
+    // A child without a text keeps its own width.
+    auto* plain = GameObject::Create("Plain", group);
+    plain->Transform().sizeDelta = {70, 50};
+    children.push_back(plain);
+    LayoutGroup::ForceRebuild(*group);
+    // 10 per character at size 20; the formatting tags take no room.
+    EXPECT_EQ(Read().lefts, (std::vector<float>{10, 55, 60, 95}));
+    EXPECT_FLOAT_EQ(group->Transform().Size().x, 10 + 40 + 5 + 0 + 5 + 30 + 5 + 70 + 20);
+}
+
+struct MeasureCase {
+    const char* text;
+    float fontSize;
+    float width;
+};
+
+class TextMeasureTest : public TestSupport::EngineFixture, public ::testing::WithParamInterface<MeasureCase> {};
+
+TEST_P(TextMeasureTest, TheWidestLineOfReadableCharactersDecides) {
+    auto* text = GameObject::Create("Label")->AddComponent<Text>();
+    text->fontSize = GetParam().fontSize;
+    text->SetText(GetParam().text);
+    EXPECT_FLOAT_EQ(text->PreferredWidth(), GetParam().width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TextMeasureTest, ::testing::Values(
+    MeasureCase{"", 36, 0},
+    MeasureCase{"Hello", 36, 90},
+    MeasureCase{"Caf\xc3\xa9 \xe2\x82\xac" "5", 10, 35},
+    MeasureCase{"<color=#ff0000>Sale</color>", 10, 20},
+    MeasureCase{"ab\nabcdef<br>abc", 10, 30}));
 
 struct GridCase {
     GridLayoutGroup::Constraint constraint;

@@ -1,0 +1,3 @@
+#include "lobby/catalogue/GameDataManager.h"
+
+void GameDataManager::ClearMachineIconsBundles() { newMachineIcons.clear(); }

@@ -1,0 +1,7 @@
+#include "lobby/chrome/TopBarManager.h"
+
+#include "platform/engine/GameObject.h"
+
+void TopBarManager::ScrimTopBar(bool scrimOn) {
+    if (scrim) scrim->SetActive(scrimOn);
+}
