@@ -187,7 +187,8 @@ LobbyNavigator* BuildRow() {
     engine->BuildTree([&] {
         GameObject* canvasObject = FullScreen("LobbyRow", nullptr);
         canvasObject->AddComponent<Canvas>();
-        GameObject* row = Box(kRow, canvasObject, {0, -60}, {1920, 760});
+        // Between the top bar and the news ticker over the bottom bar.
+        GameObject* row = Box(kRow, canvasObject, {0, 40}, {1920, 740});
         auto* scroll = row->AddComponent<ScrollRect>();
         scroll->vertical = false;
         GameObject* viewport = FullScreen("Viewport", row);
