@@ -42,6 +42,7 @@ class GameObject;
 namespace Platform::UI {
 class CanvasScaler;
 class Image;
+class Text;
 } // namespace Platform::UI
 namespace Morrowgate::KestroCasino {
 class App;
@@ -167,6 +168,12 @@ public:
     // Dims both lobby bars, or lifts their scrims again.
     void ScrimLobbyBars(bool scrimOn);
     void StopLobbySounds();
+
+    // A limited-time countdown run by the controller once per frame: writes the time left into
+    // the text, and at the expiry hides the box and posts GAME_LIST_UPDATED. Either may be null.
+    Platform::RoutineHandle StartTimer(LocalTime expireTime, Platform::UI::Text* timerText, Platform::GameObject* timerBox);
+    // "3 Days Left", "1 Day Left", "05h:04m:09s".
+    static std::string TimerText(std::chrono::system_clock::duration left);
     void ClearUnusedAssets();
 
     // The social token's expiry as whole minutes since 0001-01-01 00:00 (what the game hub
@@ -233,6 +240,8 @@ private:
     Platform::Routine ResolveInitialization(bool success);
     Platform::Routine AppleAuthAttempt(AppleInfo appleInfo);
     Platform::Routine FinalizeAuthProcess();
+    Platform::Routine TimerRoutine(LocalTime expireTime, Platform::Weak<Platform::UI::Text> timerText,
+                                   Platform::Weak<Platform::GameObject> timerBox);
 
     // A callback for a server answer, dropped when the controller has gone by then.
     std::function<void()> WhileAlive(void (LobbyManager::*step)());

@@ -11,6 +11,7 @@
 #include "lobby/LobbyManager.h"
 #include "lobby/chrome/LobbyChromeScene.h"
 #include "lobby/catalogue/GameDataManager.h"
+#include "lobby/navigator/LobbyRowTemplates.h"
 #include "main/AppCommands.h"
 #include "main/AppProviders.h"
 #include "main/AdCommands.h"
@@ -26,6 +27,7 @@
 #include "main/PlatformCommands.h"
 #include "main/ProfileCommands.h"
 #include "main/ProfileSources.h"
+#include "main/RowCommands.h"
 #include "main/WebCommands.h"
 #include "main/SdkCommands.h"
 #include "main/SoundCommands.h"
@@ -67,6 +69,7 @@ void RegisterScriptCommands() {
     RegisterWebScriptCommands();
     RegisterProfileScriptCommands();
     RegisterSoundScriptCommands();
+    RegisterRowScriptCommands();
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {
@@ -131,6 +134,7 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
     ProfileTemplates::Register(engine);
     RegisterProfileSources();
     LobbyChromeScene::Register(engine);
+    LobbyRowTemplates::Register(engine);
     engine.RegisterScene(1, "Lobby", [] {
         // Made with the lobby so its channels exist before the first sound is asked for.
         Platform::GameObject::Create("AudioManager")->AddComponent<Morrowgate::KestroCasino::AudioManager>();
@@ -148,6 +152,8 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         Platform::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
         // The lobby art: its manager and the downloader that answers the bundle cache clear.
         auto* artDownloader = BuildLobbyArtScene();
+        // The main row fills itself once the first icons are in and the player has signed in.
+        LobbyRowTemplates::BuildRow();
         // The controller makes the application object and opens the title dialog.
         auto* lobby = Platform::GameObject::Create("LobbyManager")->AddComponent<LobbyManager>();
         lobby->assetBundleDownloader = artDownloader;

@@ -68,6 +68,26 @@ void HorizontalLayoutGroup::SetLayout() {
     }
 }
 
+void VerticalLayoutGroup::SetLayout() {
+    auto children = LayoutChildren();
+    Vec2 area = Object().Transform().Size();
+    std::vector<Vec2> sizes;
+    float total = 0;
+    for (auto* c : children) {
+        sizes.push_back(c->Transform().Size());
+        total += sizes.back().y;
+    }
+    if (!children.empty()) total += spacing * static_cast<float>(children.size() - 1);
+    float innerW = area.x - padding.left - padding.right;
+    float innerH = area.y - padding.top - padding.bottom;
+    float y = padding.top + (innerH - total) * AlignY();
+    for (size_t i = 0; i < children.size(); ++i) {
+        float x = padding.left + (innerW - sizes[i].x) * AlignX();
+        Place(*children[i], x, y, sizes[i]);
+        y += sizes[i].y + spacing;
+    }
+}
+
 void GridLayoutGroup::SetLayout() {
     auto children = LayoutChildren();
     int n = static_cast<int>(children.size());

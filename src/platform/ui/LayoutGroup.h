@@ -52,6 +52,13 @@ public:
     void SetLayout() override;
 };
 
+// Stacks the children top to bottom.
+class VerticalLayoutGroup : public LayoutGroup {
+public:
+    float spacing = 0;
+    void SetLayout() override;
+};
+
 class GridLayoutGroup : public LayoutGroup {
 public:
     enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };

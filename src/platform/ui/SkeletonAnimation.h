@@ -5,6 +5,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/ui/AnimationState.h"
+#include "platform/ui/Color.h"
 
 namespace Platform::UI {
 
@@ -18,6 +19,8 @@ public:
     std::string startingAnimation;
     bool startingLoop = true;
     float timeScale = 1;
+    // Tint of the whole figure.
+    Color color = Color::White();
 
     // Makes a fresh state with the initial skin and starting animation. Without overwrite it
     // does nothing once initialised with the same data.

@@ -12,9 +12,15 @@ struct Sprite {
     std::string name;
     Vec2 size{0, 0};
     Vec2 pivot{0.5f, 0.5f};
+    // The encoded picture (PNG or JPEG) it was made from, when known.
+    std::shared_ptr<const std::string> bytes;
 
     static std::shared_ptr<const Sprite> Create(std::string name, float width, float height) {
-        return std::make_shared<const Sprite>(Sprite{std::move(name), {width, height}, {0.5f, 0.5f}});
+        return std::make_shared<const Sprite>(Sprite{std::move(name), {width, height}, {0.5f, 0.5f}, nullptr});
+    }
+    static std::shared_ptr<const Sprite> FromBytes(std::string name, float width, float height, std::string encoded) {
+        return std::make_shared<const Sprite>(Sprite{std::move(name), {width, height}, {0.5f, 0.5f},
+                                                     std::make_shared<const std::string>(std::move(encoded))});
     }
 };
 

@@ -10,6 +10,16 @@ function button(name, item, type, size, extra) {
   return Object.assign({ name, item, type, size, image: `nav_${name}.png`, comingSoon: false, customBannerEnabled: false, customBanner: '' }, extra || {});
 }
 
+// The id of the game list of that kind.
+const listId = (type) => catalogue.gameLists.find((l) => l.type === type)._id;
+const BANNERS = [
+  { _id: catalogue.objectId(70000), title: 'Summer Splash', imageURL: 'https://art.example.test/banners/summer.png', bundleName: 'Summer_Banner' },
+  { _id: catalogue.objectId(70001), title: 'VIP Week', imageURL: 'https://art.example.test/banners/vip.png', bundleName: 'VIP_Banner' },
+];
+
+// One column per inner list, in the client's vocabulary: list types lobby, favoriteGames,
+// spotlightGames, sale, game (and event, which has no button); sizes small, medium, large in any
+// letter case; game and lobby buttons name a game list by id.
 function rules() {
   return {
     _id: catalogue.objectId(60000),
@@ -19,13 +29,21 @@ function rules() {
     endTime: '2030-01-01T00:00:00.000Z',
     cohort: 'all',
     buttons: [
-      [button('featured', catalogue.gameLists[2]._id, 'sublobby', 'tall'),
-        button('slots', catalogue.gameLists[1]._id, 'sublobby', 'square')],
-      [button('spotlight', '', 'spotlight', 'tall', { customBannerEnabled: true, customBanner: 'summer_banner' }),
-        button('favorites', '', 'favorite', 'square'),
-        button(catalogue.games[0].name, catalogue.games[0].id, 'game', 'square')],
-      [button('table', catalogue.gameLists[0]._id, 'sublobby', 'square'),
-        button('sports', catalogue.gameLists[5]._id, 'sublobby', 'square', { comingSoon: true })],
+      // The sale column: its first button is the sale.
+      [button('sale', '', 'sale', 'medium')],
+      // A large button is shown as a medium one.
+      [button('featured_game', listId('featured'), 'game', 'large', { customBannerEnabled: true, customBanner: BANNERS[0]._id })],
+      [button('slots', listId('slots'), 'lobby', 'small'), button('table', listId('table'), 'Lobby', 'Small')],
+      [button('spotlight', '', 'spotlightGames', 'small', { customBannerEnabled: true, customBanner: BANNERS[1]._id }),
+        button('favorites', '', 'favoriteGames', 'small')],
+      // A limited-time game and a hot one; "Small" takes the tall pictures.
+      [button('limited_game', listId('limitedtime'), 'game', 'small'), button('hot_game', listId('hot'), 'GAME', 'Small')],
+      // A game button for a list nobody knows is dropped, and its column with it.
+      [button('gone_game', catalogue.objectId(19999), 'game', 'medium')],
+      [button('popular', listId('popular'), 'lobby', 'small'), button('event', '', 'event', 'small')],
+      [button('sports', listId('sports'), 'lobby', 'Medium', { comingSoon: true })],
+      // A sale button that is not first does not make its column the sale column.
+      [button('new_game', listId('new'), 'game', 'small'), button('late_sale', '', 'sale', 'small')],
     ],
     active: true,
   };
@@ -42,10 +60,7 @@ function register(router, state) {
   const favoritesOf = (hash) => state.favorites.get(hash) || catalogue.games.slice(0, 3).map((g) => g.id);
 
   router.get('/navigation/custombanners', (req, res) => {
-    res.json([
-      { _id: catalogue.objectId(70000), title: 'Summer Splash', imageURL: 'https://art.example.test/banners/summer.png', bundleName: 'Summer_Banner' },
-      { _id: catalogue.objectId(70001), title: 'VIP Week', imageURL: 'https://art.example.test/banners/vip.png', bundleName: 'VIP_Banner' },
-    ]);
+    res.json(BANNERS);
   });
 
   router.get('/navigation/', (req, res) => {

@@ -1,0 +1,20 @@
+#pragma once
+// LOAD_GAME_REQUEST: the player asked for a game; every game is launched by this event.
+// currentLobby names where it was asked: "main", a game list's type, "favorite", "spotlight".
+#include <string>
+
+#include "framework/events/BaseEvent.h"
+#include "server/records/CoreGameInfo.h"
+
+namespace Morrowgate::KestroCasino {
+
+class LoadGameRequestEvent : public Ostrel::Events::BaseEvent {
+public:
+    LoadGameRequestEvent(Ostrel::GameHub::CoreGameInfo::Games gameInfo, std::string currentLobby)
+        : BaseEvent(CasinoEventType::LOAD_GAME_REQUEST), gameInfo(std::move(gameInfo)), currentLobby(std::move(currentLobby)) {}
+
+    Ostrel::GameHub::CoreGameInfo::Games gameInfo;
+    std::string currentLobby;
+};
+
+} // namespace Morrowgate::KestroCasino
