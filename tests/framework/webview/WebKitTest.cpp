@@ -52,9 +52,10 @@ TEST_F(WebKitTest, AnAndroidViewCallsTheNativeView) {
 
 TEST_F(WebKitTest, EveryCallAfterDestroyFailsAndDestroyMayRepeat) {
     AndroidWebView view(0, 0, 100, 50);
-    auto* page = host.LastView();
+    ASSERT_EQ(host.Views().size(), 1u);
     view.Destroy();
-    EXPECT_TRUE(page->Destroyed());
+    // The page is gone with the kit's handle.
+    EXPECT_TRUE(host.Views().empty());
     EXPECT_EQ(view.webViewHandle, nullptr);
     view.Destroy();
     view.Destroy();
@@ -72,15 +73,14 @@ TEST_F(WebKitTest, EveryCallAfterDestroyFailsAndDestroyMayRepeat) {
             EXPECT_STREQ(e.what(), "Invalid usage of WebView, already destroyed.") << name;
         }
     }
-    EXPECT_TRUE(page->Loads().empty());
-    EXPECT_TRUE(page->Evaluations().empty());
+    EXPECT_TRUE(host.Views().empty()) << "a call after the end made a new page";
 }
 
 TEST_F(WebKitTest, EndingAnAndroidViewClosesItsPage) {
     std::unique_ptr<WebView> view = WebKit::CreateWebView(0, 0, 10, 10, {});
-    auto* page = host.LastView();
+    ASSERT_EQ(host.Views().size(), 1u);
     view.reset();
-    EXPECT_TRUE(page->Destroyed());
+    EXPECT_TRUE(host.Views().empty());
 }
 
 } // namespace
