@@ -27,12 +27,16 @@ public:
         recorded.push_back(gameInfo.Name.value_or(""));
         provider = gameInfo.Provider.value_or("");
     }
-    void ProcessWebviewEvent(const std::map<std::string, std::string>& args) override { batches.push_back(args); }
+    void ProcessWebviewEvent(const std::map<std::string, std::string>& args) override {
+        batches.push_back(args);
+        if (onBatch) onBatch();
+    }
     std::string GetActiveMachineProvider() const override { return provider; }
 
     std::vector<std::string> recorded;
     std::vector<std::map<std::string, std::string>> batches;
     std::string provider;
+    std::function<void()> onBatch;
 };
 
 class WebGameFixture : public LobbyTests::LobbyFixture {
