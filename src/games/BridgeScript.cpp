@@ -130,6 +130,8 @@ constexpr const char* kBody = R"JS(
   w.kestroBridgeStart = function () {
     if (state.armed) return false;
     state.armed = true;
+    // Play'n GO is asked for its events once its page has loaded and listens.
+    if (w.playNGoListenerInit) w.playNGoListenerInit();
     w.handleEventQueue();
     return true;
   };
@@ -149,7 +151,6 @@ constexpr const char* kPlayNGo = R"JS(
       w.playNGoPostMessage({messageType: 'addEventListener', eventType: type, sentToPlayNGo: true});
     });
   };
-  w.playNGoListenerInit();
 )JS";
 
 std::string PostScript(const nlohmann::ordered_json& message, bool asText, const std::string& origin) {

@@ -2,6 +2,7 @@
 // Catalogue queries, game layouts, event game lists, levels, the lobby theme and the news ticker.
 
 const catalogue = require('../data/catalogue');
+const webGames = require('../data/web-games');
 
 // The catalogue entry shape of the games calls.
 function gameInfo(game, n) {
@@ -55,7 +56,8 @@ function register(router) {
 
   router.get('/gameInfo/', (req, res) => {
     if (!requireHash(req, res)) return;
-    res.json({ gameLists: catalogue.gameLists, games: catalogue.games });
+    // The fixture web games follow, on this server's own pages.
+    res.json({ gameLists: catalogue.gameLists, games: catalogue.games.concat(webGames.games(`${req.protocol}://${req.get('host')}`)) });
   });
 
   router.get('/eventGameList/:userid', (req, res) => {
