@@ -118,6 +118,8 @@ public:
 
     // The current launch's identity, for tests and the script driver.
     uint64_t LaunchGeneration() const { return generation_; }
+    // A launch is under way or its page runs; false after it failed or the player left.
+    bool LaunchPending() const { return !launchEnded_; }
     const std::string& PageOrigin() const { return pageOrigin_; }
     const std::string& CurrentAddress() const { return currentAddress_; }
 

@@ -18,6 +18,7 @@
 #include "main/DemoConnection.h"
 #include "main/DemoSocket.h"
 #include "main/DialogCommands.h"
+#include "main/GameCommands.h"
 #include "main/LobbyCommands.h"
 #include "main/PlatformCommands.h"
 #include "main/WebCommands.h"
@@ -54,6 +55,7 @@ void RegisterScriptCommands() {
     RegisterSocialScriptCommands();
     RegisterLobbyScriptCommands();
     RegisterWebScriptCommands();
+    RegisterGameScriptCommands();
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {
@@ -130,6 +132,8 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         Platform::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
         // The controller makes the application object and opens the title dialog.
         Platform::GameObject::Create("LobbyManager")->AddComponent<LobbyManager>();
+        // The web game host lies over the lobby.
+        BuildGameHost();
     });
     engine.LoadScene(0);
     return true;
