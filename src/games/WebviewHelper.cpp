@@ -58,7 +58,7 @@ void WebviewHelper::OnCreated() {
         callbacks_.emplace_back(this, listener.handler);
         EventDispatcher::AddListener(listener.key, callbacks_.back());
     }
-    if (!WebGameHost::Instance()) WebGameHost::Register(this);
+    WebGameHost::Register(this);
 }
 
 void WebviewHelper::OnSceneStart() {

@@ -53,8 +53,8 @@ TEST(BridgeScriptTest, OutsideTextsEnterTheScriptOnlyAsJsonLiterals) {
     EXPECT_EQ(script.find("test\";alert"), std::string::npos);
     EXPECT_NE(script.find("\"lines\":[1,2]"), std::string::npos);
     EXPECT_NE(script.find("\"coins\":[100]"), std::string::npos);
-    EXPECT_NE(script.find("playNGoListenerInit"), std::string::npos);
-    EXPECT_EQ(BridgeScript::Build(options, {}, {}, "spin", true).find("playNGoListenerInit"), std::string::npos);
+    EXPECT_NE(script.find("w.playNGoPostMessage = "), std::string::npos);
+    EXPECT_EQ(BridgeScript::Build(options, {}, {}, "spin", true).find("w.playNGoPostMessage = "), std::string::npos);
     // The document-start copy does not arm the sender.
     EXPECT_EQ(BridgeScript::Build(options, {}, {}, "spin", false).find("return w.kestroBridgeStart()"), std::string::npos);
 }
