@@ -100,6 +100,11 @@ public:
     void SetUserCurrentGame(const std::string& name);
     std::string DetermineAssetQuality() const;
     std::string GetPlayngoContext() const;
+    // The two rules on their inputs: the device class, and the context of the first level at or
+    // above the player's (the walk stops at a level that is not a whole number).
+    static std::string AssetQualityFor(bool amazon, int systemMemoryMb, int32_t minMemoryGb, const std::string& amazonQuality);
+    static std::string PlayngoContextFor(const std::vector<std::string>& levels, const std::vector<std::string>& values,
+                                         const std::string& defaultContext, int32_t level);
     static InceptionData ParseInceptionData(const std::optional<std::string>& data);
 
     // The page side.

@@ -261,13 +261,18 @@ std::string WebviewHelper::DetermineAssetQuality() const {
         minMemory = config->contentAssetQuality->androidMinMemory;
         amazonQuality = config->contentAssetQuality->amazonQuality;
     }
-    if (Ostrel::Core::AppInfo::IsAmazonPlatform()) {
+    return AssetQualityFor(Ostrel::Core::AppInfo::IsAmazonPlatform(), Platform::DeviceInfo::Current().totalMemoryMb,
+                           minMemory, amazonQuality);
+}
+
+std::string WebviewHelper::AssetQualityFor(bool amazon, int systemMemoryMb, int32_t minMemoryGb,
+                                           const std::string& amazonQuality) {
+    if (amazon) {
         std::string lower = amazonQuality;
         for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return lower.find("high") != std::string::npos ? HIGH_QUALITY : LOW_QUALITY;
     }
-    const double gigabytes = Platform::DeviceInfo::Current().totalMemoryMb * 0.001;
-    return gigabytes < minMemory ? LOW_QUALITY : HIGH_QUALITY;
+    return systemMemoryMb * 0.001 < minMemoryGb ? LOW_QUALITY : HIGH_QUALITY;
 }
 
 std::string WebviewHelper::GetPlayngoContext() const {
@@ -275,13 +280,18 @@ std::string WebviewHelper::GetPlayngoContext() const {
     auto* config = app ? app->CasinoConfig() : nullptr;
     if (!config || !config->playNGoContext) return {};
     const auto& group = *config->playNGoContext;
-    const int32_t level = app->UserInfo() ? app->UserInfo()->XpLevel : 0;
-    for (size_t i = 0; i < group.levels.size(); ++i) {
-        auto value = Ostrel::Text::InvariantParse::Integer<int32_t>(group.levels[i]);
+    return PlayngoContextFor(group.levels, group.values, group.defaultContext,
+                             app->UserInfo() ? app->UserInfo()->XpLevel : 0);
+}
+
+std::string WebviewHelper::PlayngoContextFor(const std::vector<std::string>& levels, const std::vector<std::string>& values,
+                                             const std::string& defaultContext, int32_t level) {
+    for (size_t i = 0; i < levels.size(); ++i) {
+        auto value = Ostrel::Text::InvariantParse::Integer<int32_t>(levels[i]);
         if (!value) break;
-        if (*value >= level) return i < group.values.size() ? group.values[i] : group.defaultContext;
+        if (*value >= level) return i < values.size() ? values[i] : defaultContext;
     }
-    return group.defaultContext;
+    return defaultContext;
 }
 
 } // namespace Morrowgate::KestroCasino

@@ -137,6 +137,17 @@ TEST_F(WebviewHelperPageTest, AppMessagesFollowTheProvider) {
     EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::SoundChangedEvent(true));
 }
 
+TEST_F(WebviewHelperPageTest, AnAnswerThatIsNotANumberChangesNothing) {
+    auto* view = Open();
+    ASSERT_NE(view, nullptr);
+    view->QueueEvaluateResult("not a number");
+    view->QueueEvaluateResult(nlohmann::json::object({{"deep", nlohmann::json::array()}}));
+    view->QueueEvaluateError("ReferenceError: x is not defined");
+    for (int i = 0; i < 3; ++i) EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::SoundChangedEvent(i % 2 == 0));
+    Pumped(3);
+    EXPECT_TRUE(helper->IsWebviewActive());
+}
+
 TEST_F(WebviewHelperPageTest, ThePageHidesForDialogsAndShowsWhenTheLastCloses) {
     auto* view = Open();
     ASSERT_NE(view, nullptr);
