@@ -64,11 +64,13 @@ void WebviewHelper::OnMessageReceivedFromWebview(const std::string& message) {
         return;
     }
     // A batch sent again after a lost acknowledgement is acknowledged, not handled twice.
+    const uint64_t generation = generation_;
     if (batch->seq > lastSeq_) {
         lastSeq_ = batch->seq;
         if (auto* session = MachineSession::Instance()) session->ProcessWebviewEvent({{"data", batch->data}});
     }
-    if (_webView)
+    // The batch may have closed this page, or replaced it with another game's.
+    if (_webView && generation_ == generation)
         _webView->Evaluate(BridgeScript::AcknowledgeScript(batch->seq),
                            [this](const Platform::WebView::EvaluateResult& r) { JavaResponse(r); });
 }

@@ -98,6 +98,18 @@ TEST_F(WebviewHelperPageTest, ABatchThatClosesThePageIsNotAcknowledged) {
     (void)evaluated;
 }
 
+TEST_F(WebviewHelperPageTest, ABatchThatReplacesThePageIsNotAcknowledgedIntoTheNewOne) {
+    auto* view = Open();
+    ASSERT_NE(view, nullptr);
+    session.onBatch = [this] { Launch(Game("next", "spin", simulator->BaseUrl() + "/__pages/game.html?next=1")); };
+    view->PostPageMessage(Envelope(Nonce(view), 1, R"({"eventJson":[]})"), Origin());
+    Pumped(3);
+    session.onBatch = nullptr;
+    ASSERT_TRUE(helper->IsWebviewActive());
+    for (const auto& script : views.LastView()->Evaluations())
+        EXPECT_EQ(script.find("webviewMessageReceived(1)"), std::string::npos) << "the old page's acknowledgement";
+}
+
 TEST_F(WebviewHelperPageTest, AppMessagesFollowTheProvider) {
     struct Case {
         const char* provider;

@@ -2,7 +2,6 @@
 // Catalogue queries, game layouts, event game lists, levels, the lobby theme and the news ticker.
 
 const catalogue = require('../data/catalogue');
-const webGames = require('../data/web-games');
 
 // The catalogue entry shape of the games calls.
 function gameInfo(game, n) {
@@ -56,8 +55,7 @@ function register(router) {
 
   router.get('/gameInfo/', (req, res) => {
     if (!requireHash(req, res)) return;
-    // The fixture web games follow, on this server's own pages.
-    res.json({ gameLists: catalogue.gameLists, games: catalogue.games.concat(webGames.games(`${req.protocol}://${req.get('host')}`)) });
+    res.json({ gameLists: catalogue.gameLists, games: catalogue.games });
   });
 
   router.get('/eventGameList/:userid', (req, res) => {
