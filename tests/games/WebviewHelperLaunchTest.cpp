@@ -64,6 +64,18 @@ TEST_F(WebviewHelperLaunchTest, EveryRoadLoadsItsAddressWithTheRightToken) {
             EXPECT_EQ(hash, ext);
         }
         EXPECT_EQ(session.recorded.back(), std::string("g_") + c.provider);
+        // Every road but the default one stores the current game, privately.
+        ASSERT_TRUE(Until([&] { return std::string(c.provider) == "DWG" || !Requests("/setuserdata").empty(); }));
+        bool stored = false;
+        for (const auto& r : Requests("/setuserdata")) {
+            auto body = nlohmann::json::parse(r.body);
+            if (body.value("key", "") == "settings.currentGame") {
+                stored = true;
+                EXPECT_EQ(body.value("value", ""), std::string("g_") + c.provider);
+                EXPECT_FALSE(body.value("public", true));
+            }
+        }
+        EXPECT_EQ(stored, std::string(c.provider) != "DWG");
         helper->ReturnToLobby();
     }
 }
