@@ -178,6 +178,8 @@ private:
     std::string documentStartJS_;
     int64_t lastSeq_ = 0;
     std::optional<TrustedOrigins> trusted_;
+    // Server answers hold it weakly: an answer after the host is gone does nothing.
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
 
 } // namespace Morrowgate::KestroCasino

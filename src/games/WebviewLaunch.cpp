@@ -100,8 +100,8 @@ void WebviewHelper::LaunchGameFromGameInfo(const Games& gameInfo, const std::str
     auto* app = App::Instance();
     const std::string hashExt = app ? app->AuthHashExt() : std::string();
     auto* service = Service();
-    auto tokenFailed = [this, generation](const WebRequestResultPtr&, const std::string& message) {
-        if (!IsCurrentLaunch(generation)) return;
+    auto tokenFailed = [this, life = std::weak_ptr<int>(lifetime_), generation](const WebRequestResultPtr&, const std::string& message) {
+        if (life.expired() || !IsCurrentLaunch(generation)) return;
         LaunchFailed("the launch token was refused: " + Ostrel::Web::PageAddress::LogForm(message));
     };
     auto requestToken = [&](auto&& send) {
@@ -133,9 +133,9 @@ void WebviewHelper::LaunchGameFromGameInfo(const Games& gameInfo, const std::str
         requestToken([&] {
             service->playNGoToken->PlayNGoGetToken(
                 hashExt, gameInfo.machineID.value_or(""),
-                [this, generation, gameInfo, url, id](const WebRequestResultPtr&,
+                [this, life = std::weak_ptr<int>(lifetime_), generation, gameInfo, url, id](const WebRequestResultPtr&,
                                                       const std::optional<GameService::PlayNGoToken::PlayNGoTokenResponse>& reply) {
-                    if (!IsCurrentLaunch(generation)) return;
+                    if (life.expired() || !IsCurrentLaunch(generation)) return;
                     if (!reply || !reply->token || reply->token->empty()) {
                         LaunchFailed("the launch token answer held no token");
                         return;
@@ -157,9 +157,9 @@ void WebviewHelper::LaunchGameFromGameInfo(const Games& gameInfo, const std::str
         requestToken([&] {
             service->Thornax->GetToken(
                 request,
-                [this, generation, gameInfo, url, id, iwg, uri, externalId = launch.ExternalId](
+                [this, life = std::weak_ptr<int>(lifetime_), generation, gameInfo, url, id, iwg, uri, externalId = launch.ExternalId](
                     const WebRequestResultPtr&, const std::optional<GameService::ThornaxAPI::TokenResponse>& reply) {
-                    if (!IsCurrentLaunch(generation)) return;
+                    if (life.expired() || !IsCurrentLaunch(generation)) return;
                     UriQueryBuilder address = uri;
                     if (!iwg) {
                         if (!reply || !reply->Token || reply->Token->empty()) {
@@ -179,9 +179,9 @@ void WebviewHelper::LaunchGameFromGameInfo(const Games& gameInfo, const std::str
         requestToken([&] {
             service->everiToken->EveriGetToken(
                 hashExt, name,
-                [this, generation, gameInfo, url](const WebRequestResultPtr&,
+                [this, life = std::weak_ptr<int>(lifetime_), generation, gameInfo, url](const WebRequestResultPtr&,
                                                   const std::optional<GameService::EveriToken::EveriGetTokenResponse>& reply) {
-                    if (!IsCurrentLaunch(generation)) return;
+                    if (life.expired() || !IsCurrentLaunch(generation)) return;
                     if (!reply || !reply->token || reply->token->empty()) {
                         LaunchFailed("the launch token answer held no token");
                         return;

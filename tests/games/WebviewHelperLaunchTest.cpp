@@ -133,6 +133,19 @@ TEST_F(WebviewHelperLaunchTest, ALateTokenAnswerLoadsNothing) {
     EXPECT_NE(Loaded().find("second=1"), std::string::npos);
 }
 
+TEST_F(WebviewHelperLaunchTest, ATokenAnswerAfterTheHostIsGoneDoesNothing) {
+    admin->Route("POST", "/playngo/getToken",
+                 TestSupport::SimulatorAnswer::Json({{"status", "ok"}, {"token", "late"}}).DelayMs(200));
+    Launch(Game("png", "PlayNGo", Url("game.html")));
+    helper->Object().Destroy();
+    helper = nullptr;
+    Frames(2);
+    ASSERT_TRUE(Until([&] { return Requests("/playngo/getToken").size() == 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Pumped(100);
+    EXPECT_TRUE(views.Views().empty());
+}
+
 TEST_F(WebviewHelperLaunchTest, ASecondLaunchReplacesThePageInOrder) {
     Launch(Game("one", "spin", Url("game.html")));
     ASSERT_TRUE(WaitForPage());
