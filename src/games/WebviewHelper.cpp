@@ -130,8 +130,12 @@ void WebviewHelper::MakeWebView(const std::string& uri, const std::string& event
         _webView->OnPageGone([this](const std::string& reason) { LaunchFailed("the game page is gone: " + reason); }));
 
     // Loaded as built: undoing the escapes would let a token's "+", "&" or "#" change the query.
+    // The load waits for one round trip through the page, so the document-start bridge is in
+    // place in the browser before the game's document begins.
     currentAddress_ = uri;
-    _webView->Load(uri);
+    _webView->Evaluate("0", [this, generation = generation_, uri](const Platform::WebView::EvaluateResult&) {
+        if (generation == generation_ && _webView) _webView->Load(uri);
+    });
 
     if (auto* backdrop = blackScreenBackground.Get()) backdrop->SetActive(true);
     if (auto* spinner = loadingCircle.Get()) {

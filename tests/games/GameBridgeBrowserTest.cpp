@@ -80,6 +80,10 @@ protected:
         if (!extraStart.empty()) view_->AddDocumentStartScript(extraStart);
         armed_ = BridgeScript::Build(options, {1, 5, 10}, {100, 500}, provider, true);
         view_->AddDocumentStartScript(BridgeScript::Build(options, {1, 5, 10}, {100, 500}, provider, false));
+        // As the host does: the load follows a round trip, once the bridge is in place.
+        std::optional<EvaluateResult> placed;
+        view_->Evaluate("0", [&](const EvaluateResult& r) { placed = r; });
+        ASSERT_TRUE(PumpUntil([&] { return placed.has_value(); }));
         view_->Load(origin_ + "/__games/" + dialect + "/index.html?lang=en");
         ASSERT_TRUE(PumpUntil([&] { return finished_ + failures_.size() > 0; }));
         ASSERT_EQ(finished_, 1) << (failures_.empty() ? "" : failures_[0]);
@@ -256,6 +260,44 @@ TEST_F(GameBridgeBrowserTest, TheAppsMessagesReachOnlyTheGamesOrigin) {
     int volumes = 0;
     for (const auto& t : texts) volumes += t.find("volume\"") != std::string::npos;
     EXPECT_EQ(volumes, 1) << "the one to another origin was never delivered";
+}
+
+TEST_F(GameBridgeBrowserTest, EveryDialectsReadyMessageReachesTheApp) {
+    struct Case {
+        const char* dialect;
+        const char* ready; // what the batch holds
+        bool betStops;
+    };
+    const Case cases[] = {
+        {"generic", R"("name":"gameReady")", true},
+        {"spin", R"("Event":"loaded")", false},
+        {"leap", R"("Name":"gameReady")", false},
+        {"everi", R"("id":"GAME_LOADED")", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialect);
+        batches_.clear();
+        finished_ = 0;
+        Open(c.dialect, Options());
+        ASSERT_EQ(Eval(armed_), json(1));
+        ASSERT_TRUE(PumpUntil([&] {
+            for (const auto& b : batches_)
+                if (b.data.find(c.ready) != std::string::npos) return true;
+            return false;
+        }));
+        auto stops = Eval("window.fixtureReceived.filter(function(t){return t.indexOf('betStops')>=0}).length");
+        ASSERT_TRUE(stops);
+        if (c.betStops) {
+            ASSERT_TRUE(PumpUntil([&] {
+                auto n = Eval("window.fixtureReceived.filter(function(t){return t.indexOf('betStops')>=0}).length");
+                return n && *n == json(1);
+            }));
+        } else {
+            EXPECT_EQ(*stops, json(0)) << "only a ready message with isReady true asks for bet stops";
+        }
+        view_.reset();
+        subscriptions_.clear();
+    }
 }
 
 TEST_F(GameBridgeBrowserTest, PlayNGoGetsItsListenersAndAnswersReady) {

@@ -153,6 +153,7 @@ TEST_F(WebviewHelperLaunchTest, ASecondLaunchReplacesThePageInOrder) {
     Launch(Game("two", "Leap", Url("game.html")));
     EXPECT_EQ(posted, (std::vector<std::string>{"WEBVIEW_CLOSED", "WEBVIEW_BRINDEL_CLOSED", "GAME_LOAD", "WEBVIEW_OPENED"}));
     ASSERT_EQ(views.Views().size(), 1u) << "the old page is destroyed";
+    ASSERT_TRUE(WaitForPage());
     EXPECT_EQ(views.LastView()->Loads().size(), 1u);
     EXPECT_EQ(session.recorded, (std::vector<std::string>{"one", "two"}));
 }

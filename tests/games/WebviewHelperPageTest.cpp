@@ -28,7 +28,11 @@ protected:
         Launch(Game("g", provider, simulator->BaseUrl() + "/__pages/game.html"));
         if (!WaitForPage()) return nullptr;
         auto* view = views.LastView();
-        Until([&] { return !view->Evaluations().empty(); });
+        Until([&] {
+            for (const auto& script : view->Evaluations())
+                if (script.find("return w.kestroBridgeStart()") != std::string::npos) return true;
+            return false;
+        });
         return view;
     }
     // The nonce the bridge of this launch carries.
@@ -54,14 +58,27 @@ TEST_F(WebviewHelperPageTest, ThePageIsMadeInItsStepsAndArmedOnceLoaded) {
     EXPECT_EQ(view->TrustedOrigins(), (std::vector<std::string>{Origin()}));
     ASSERT_EQ(view->DocumentStartScripts().size(), 1u);
     EXPECT_EQ(view->DocumentStartScripts()[0].find("return w.kestroBridgeStart()"), std::string::npos);
-    ASSERT_EQ(view->Evaluations().size(), 1u);
-    EXPECT_NE(view->Evaluations()[0].find("return w.kestroBridgeStart()"), std::string::npos);
+    // A round trip first (the bridge is then in place for the document), then the armed bridge.
+    ASSERT_EQ(view->Evaluations().size(), 2u);
+    EXPECT_EQ(view->Evaluations()[0], "0");
+    EXPECT_NE(view->Evaluations()[1].find("return w.kestroBridgeStart()"), std::string::npos);
     EXPECT_EQ(view->BackgroundColor(), (Platform::WebView::Rgba{5, 5, 5, 1.0}));
     EXPECT_FLOAT_EQ(view->Alpha(), 1.0f);
     EXPECT_TRUE(view->Visible());
     EXPECT_TRUE(backdrop->ActiveSelf());
     EXPECT_EQ(Posted("GAME_LOAD"), 1);
     EXPECT_EQ(Posted("WEBVIEW_OPENED"), 1);
+}
+
+TEST_F(WebviewHelperPageTest, AnEveriPageGetsItsBackgroundOnceLoaded) {
+    for (const char* provider : {"Everi", "spin"}) {
+        auto* view = Open(provider);
+        ASSERT_NE(view, nullptr);
+        bool coloured = false;
+        for (const auto& script : view->Evaluations()) coloured |= script.find("#050505") != std::string::npos;
+        EXPECT_EQ(coloured, std::string(provider) == "Everi") << provider;
+        helper->ReturnToLobby();
+    }
 }
 
 TEST_F(WebviewHelperPageTest, BatchesOfThisLaunchReachTheSessionOnceAndAreAcknowledged) {
