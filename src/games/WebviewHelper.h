@@ -28,6 +28,8 @@
 #include "platform/engine/Weak.h"
 #include "platform/ui/Tweens.h"
 #include "platform/webview/WebView.h"
+#include "server/api/EventGameListAPI.h"
+#include "server/core/GameService.h"
 #include "server/records/CoreGameInfo.h"
 #include "ui/dialogs/WebGameHost.h"
 
@@ -117,6 +119,15 @@ public:
     void ExecuteSoundJavascript(bool isMute);
     void ExecuteBalanceIncreasedJavascript(int64_t newBalance);
 
+    // Event game lists and catalogue failures (nothing calls them yet): a list's start waits
+    // frame by frame for its start time (less the server's clock offset); a failure opens the
+    // error dialog with its message.
+    using EventGameList = Ostrel::GameHub::GameService::EventGameListAPI::EventGamesLists;
+    Platform::Routine HandleEventGameListStart(EventGameList list);
+    void OnEventGameListFail(const Ostrel::GameHub::WebRequestResultPtr& result, const std::string& errorMessage);
+    void OnGamesInfoRequestFail(const Ostrel::GameHub::WebRequestResultPtr& result, const std::string& errorMessage);
+    void OnLeaderboardsFailure(const Ostrel::GameHub::WebRequestResultPtr& result, const std::string& error);
+
     // WebGameHost: shown and hidden at once.
     void HideGamePage(float fadeSeconds) override;
     void ShowGamePage(float fadeSeconds) override;
@@ -150,6 +161,7 @@ private:
     bool IsCurrentLaunch(uint64_t generation) const { return generation == generation_ && !launchEnded_; }
     void LaunchFailed(const std::string& why);
     void ShowLaunchError();
+    void ShowCatalogueFailure(const std::string& message);
     void SetView(bool shown);
     void StopSpinner();
     Platform::Routine WaitForReady(uint64_t generation);

@@ -9,6 +9,7 @@
 #include "platform/sdk/SystemBrowser.h"
 #include "lobby/catalogue/GameDataManager.h"
 #include "ui/dialogs/ErrorGenericDialog.h"
+#include "ui/dialogs/SystemDialogData.h"
 
 namespace GamesTests {
 namespace {
@@ -199,6 +200,27 @@ TEST_F(WebviewHelperLaunchTest, APageThatFailsCrashesOrNeverGetsReadyEndsInTheEr
         popups->CloseActiveDialogsByName(DialogName::ERROR_GENERIC, true);
         ASSERT_TRUE(Until([&] { return Posted("RETURN_TO_LOBBY") == 1; }));
     }
+}
+
+TEST_F(WebviewHelperLaunchTest, CatalogueFailuresShowTheirMessageAndAPastEventStartEndsAtOnce) {
+    helper->OnEventGameListFail(nullptr, "The event list is not available.");
+    ASSERT_TRUE(Until([&] { return Dialog(DialogName::ERROR_GENERIC) != nullptr; }));
+    auto* dialog = dynamic_cast<ErrorGenericDialog*>(Dialog(DialogName::ERROR_GENERIC));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->bodyText->GetText(), "The event list is not available.");
+    EXPECT_EQ(dialog->titleText->GetText(), ErrorGenericDialogData::DEFAULT_TITLE_TEXT);
+
+    WebviewHelper::EventGameList past;
+    past.StartTime = "2020-01-01T00:00:00Z";
+    auto routine = helper->StartRoutine(helper->HandleEventGameListStart(past));
+    Frames(2);
+    EXPECT_FALSE(routine.IsRunning());
+    WebviewHelper::EventGameList later;
+    later.StartTime = "2200-01-01T00:00:00Z";
+    auto waiting = helper->StartRoutine(helper->HandleEventGameListStart(later));
+    Frames(2);
+    EXPECT_TRUE(waiting.IsRunning());
+    waiting.Stop();
 }
 
 TEST_F(WebviewHelperLaunchTest, LaunchByNameWaitsForTheCatalogue) {
