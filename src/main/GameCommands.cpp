@@ -8,7 +8,9 @@
 #include "events/audio/SoundChangedEvent.h"
 #include "framework/events/EventDispatcher.h"
 #include "framework/web/PageAddress.h"
+#include "games/LoadGameRequestEvent.h"
 #include "games/MachineSession.h"
+#include "lobby/catalogue/GameDataManager.h"
 #include "games/WebviewHelper.h"
 #include "main/GameSessionStandIn.h"
 #include "main/ScriptDriver.h"
@@ -32,7 +34,12 @@ Step Launch(const std::string& name, const Output& output) {
         output("  game: no game host (the lobby scene is not loaded)");
         return {};
     }
-    if (!host->LaunchGameFromName(name)) {
+    // An id launches as a lobby tap does; a name as a launch by name.
+    auto* catalogue = GameDataManager::Instance();
+    auto byId = catalogue ? catalogue->GetGameInfoById(name) : std::nullopt;
+    if (byId) {
+        Ostrel::Events::EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::LoadGameRequestEvent(*byId, "main"));
+    } else if (!host->LaunchGameFromName(name)) {
         output(host->gameQueue.empty() ? "  game: " + name + " is not in the catalogue"
                                        : "  game: " + name + " waits for the catalogue (catalogue load)");
         return {};
@@ -42,7 +49,7 @@ Step Launch(const std::string& name, const Output& output) {
         auto* h = Host();
         if (!h) return true;
         if (GameSessionStandIn::Shared().Ready() && h->IsWebviewActive()) {
-            output("  game: " + name + " is ready at " + Ostrel::Web::PageAddress::ForLog(h->CurrentAddress()));
+            output("  game: " + GameSessionStandIn::Shared().Machine() + " is ready at " + Ostrel::Web::PageAddress::ForLog(h->CurrentAddress()));
             return true;
         }
         if (!h->IsWebviewActive() && !h->LaunchPending()) {
@@ -137,7 +144,7 @@ void RegisterGameScriptCommands() {
     ScriptDriver::RegisterExtension(
         "game",
         {"Web games",
-         {{"launch NAME", "launches the catalogue game as a lobby tap does and waits for its page's ready message"},
+         {{"launch NAME|ID", "launches the catalogue game (by id as a lobby tap does, or by name) and waits for its page's ready message"},
           {"batches", "prints the message batches the game page sent since the last time"},
           {"received", "prints what the app sent the game page, as the page recorded it"},
           {"mute|unmute", "changes the sound setting; the page hears its volume"},

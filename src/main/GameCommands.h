@@ -1,6 +1,7 @@
 #pragma once
 // The "game" script commands, to play a catalogue game's page in the real browser:
-//   game launch NAME   launches the game as a lobby tap does and waits for the page's ready message
+//   game launch NAME|ID  launches the game (an id as a lobby tap does, a name by name) and waits
+//                      for the page's ready message
 //   game batches       prints the batches the page sent since the last time
 //   game received      prints what the app sent the page, as the page recorded it
 //   game mute|unmute   changes the sound setting as the settings toggle does
