@@ -10,7 +10,9 @@
 #include "events/audio/SoundChangedEvent.h"
 #include "events/games/GameLoadedEvent.h"
 #include "events/games/IAMShowingEvent.h"
+#include "events/app/CacheClearWebviewEvent.h"
 #include "events/games/LockWebViewEvent.h"
+#include "events/games/RightBarOpenEvent.h"
 #include "events/games/UnlockWebViewEvent.h"
 #include "events/rewards/LevelUpEvent.h"
 #include "ui/dialogs/SystemDialogData.h"
@@ -200,6 +202,19 @@ TEST_F(WebviewHelperPageTest, ThePageHidesForDialogsAndShowsWhenTheLastCloses) {
     popups->CloseActiveDialogsByName(DialogName::ERROR_GENERIC, true);
     Pumped(30);
     EXPECT_TRUE(view->Visible());
+}
+
+TEST_F(WebviewHelperPageTest, TheRightBarAndACacheClearReachThePage) {
+    auto* view = Open();
+    ASSERT_NE(view, nullptr);
+    EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::RightBarOpenEvent(true));
+    EXPECT_FALSE(view->Visible());
+    EXPECT_FALSE(backdrop->ActiveSelf());
+    EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::RightBarOpenEvent(false));
+    EXPECT_TRUE(view->Visible());
+    EXPECT_TRUE(backdrop->ActiveSelf());
+    EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::CacheClearWebviewEvent("manual"));
+    EXPECT_EQ(view->CacheClears(), 1);
 }
 
 TEST_F(WebviewHelperPageTest, AnInAppMessageReturnsToTheLobbyASecondLater) {
