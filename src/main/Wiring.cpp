@@ -23,6 +23,7 @@
 #include "main/DialogCommands.h"
 #include "main/ChromeCommands.h"
 #include "main/LobbyArtCommands.h"
+#include "main/GameCommands.h"
 #include "main/LobbyCommands.h"
 #include "main/PlatformCommands.h"
 #include "main/ProfileCommands.h"
@@ -70,6 +71,7 @@ void RegisterScriptCommands() {
     RegisterProfileScriptCommands();
     RegisterSoundScriptCommands();
     RegisterRowScriptCommands();
+    RegisterGameScriptCommands();
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {
@@ -159,6 +161,8 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         lobby->assetBundleDownloader = artDownloader;
         lobby->topBarManager = chrome.topBar;
         lobby->bottomBarManager = chrome.bottomBar;
+        // The web game host lies over the lobby.
+        BuildGameHost();
     });
     engine.LoadScene(0);
     return true;

@@ -2,8 +2,10 @@
 // The game-hub simulator: answers the routes that a test registers through /__admin/ and
 // records every other request exactly as it arrived.
 //
-//   node simulator.js --port 0 [--tls cert.pem key.pem] [--eio3] [--demo] [--session HASH]...
-//   (--demo: each new live-socket client gets one push of every kind, see demo-pushes.js;
+//   node simulator.js --port 0 [--tls cert.pem key.pem] [--eio3] [--demo] [--web-games] [--session HASH]...
+//   (--demo: each new live-socket client gets one push of every kind, see demo-pushes.js, and
+//   --web-games is implied; --web-games: the navigation's games also hold the fixture web games
+//   of every launch road, data/web-games.js;
 //   --session: issues that session hash, for a new player, before the first request)
 //
 // Prints "READY <port>" once it listens on 127.0.0.1.
@@ -33,12 +35,13 @@ const http = require('http');
 const https = require('https');
 
 function parseArgs(argv) {
-  const options = { port: 0, tls: null, eio3: false, demo: false, sessions: [] };
+  const options = { port: 0, tls: null, eio3: false, demo: false, webGames: false, sessions: [] };
   for (let i = 0; i < argv.length; i++) {
     if (argv[i] === '--port') options.port = Number(argv[++i]);
     else if (argv[i] === '--tls') options.tls = { cert: argv[++i], key: argv[++i] };
     else if (argv[i] === '--eio3') options.eio3 = true;
     else if (argv[i] === '--demo') options.demo = true;
+    else if (argv[i] === '--web-games') options.webGames = true;
     else if (argv[i] === '--session') options.sessions.push(argv[++i]);
     else throw new Error(`unknown argument ${argv[i]}`);
   }
@@ -215,6 +218,7 @@ function makeApp(extraAdmin, onReset) {
 
 function main() {
   const options = parseArgs(process.argv.slice(2));
+  state.webGames = options.webGames || options.demo;
   const socketAdmin = express.Router();
   let socket = null;
   const app = makeApp(socketAdmin, () => socket && socket.reset());

@@ -15,7 +15,7 @@ public:
 
     // True while a game page exists.
     virtual bool IsReturnToLobbyPossible() const = 0;
-    // Hides or shows the running game page with a fade of the given seconds.
+    // Hides or shows the running game page; the host does both at once, so the fade is unused.
     virtual void HideGamePage(float fadeSeconds) = 0;
     virtual void ShowGamePage(float fadeSeconds) = 0;
 };

@@ -73,7 +73,7 @@ function register(router, state) {
       navigation: rules(),
       events: catalogue.events,
       gameLists: catalogue.gameLists,
-      games: catalogue.games,
+      games: state.webGames ? catalogue.games.concat(require('../data/web-games').games(`${req.protocol}://${req.get('host')}`)) : catalogue.games,
       spotlightGames: spotlight(),
       maxSpotlightGames: MAX_SPOTLIGHT,
       unlockedGames: catalogue.games.filter((g) => g.unlockLevel === 0).slice(0, 40).map((g) => ({ gameId: g.id, unlockDate: '2024-05-01T00:00:00.000Z', reason: 'level' })),

@@ -1,0 +1,155 @@
+#include "main/GameCommands.h"
+
+#include <memory>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "events/audio/SoundChangedEvent.h"
+#include "framework/events/EventDispatcher.h"
+#include "framework/web/PageAddress.h"
+#include "games/LoadGameRequestEvent.h"
+#include "games/MachineSession.h"
+#include "lobby/catalogue/GameDataManager.h"
+#include "games/WebviewHelper.h"
+#include "main/GameSessionStandIn.h"
+#include "main/ScriptDriver.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/webview/ChromiumHost.h"
+
+namespace Kestro {
+namespace {
+
+using Morrowgate::KestroCasino::WebviewHelper;
+using Step = ScriptDriver::Step;
+using Output = ScriptDriver::Output;
+
+WebviewHelper* Host() { return Platform::Engine::Current() ? Platform::Engine::Current()->FindFirst<WebviewHelper>() : nullptr; }
+
+Step Launch(const std::string& name, const Output& output) {
+    auto* host = Host();
+    if (!host) {
+        output("  game: no game host (the lobby scene is not loaded)");
+        return {};
+    }
+    // An id launches as a lobby tap does; a name as a launch by name.
+    auto* catalogue = GameDataManager::Instance();
+    auto byId = catalogue ? catalogue->GetGameInfoById(name) : std::nullopt;
+    if (byId) {
+        Ostrel::Events::EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::LoadGameRequestEvent(*byId, "main"));
+    } else if (!host->LaunchGameFromName(name)) {
+        output(host->gameQueue.empty() ? "  game: " + name + " is not in the catalogue"
+                                       : "  game: " + name + " waits for the catalogue (catalogue load)");
+        return {};
+    }
+    Step step;
+    step.doneWhen = [output, name] {
+        auto* h = Host();
+        if (!h) return true;
+        if (GameSessionStandIn::Shared().Ready() && h->IsWebviewActive()) {
+            output("  game: " + GameSessionStandIn::Shared().Machine() + " is ready at " + Ostrel::Web::PageAddress::ForLog(h->CurrentAddress()));
+            return true;
+        }
+        if (!h->IsWebviewActive() && !h->LaunchPending()) {
+            output("  game: " + name + " made no page");
+            return true;
+        }
+        return false;
+    };
+    step.timeoutSeconds = 60;
+    step.onTimeout = "(the game page did not report ready in time)";
+    return step;
+}
+
+Step Received(const Output& output) {
+    auto* host = Host();
+    if (!host || !host->_webView) {
+        output("  game: no game page is open");
+        return {};
+    }
+    auto answer = std::make_shared<std::optional<Platform::WebView::EvaluateResult>>();
+    host->_webView->Evaluate("JSON.stringify(window.fixtureReceived || [])",
+                             [answer](const Platform::WebView::EvaluateResult& r) { *answer = r; });
+    Step step;
+    step.doneWhen = [answer, output] {
+        if (!*answer) return false;
+        const auto& r = **answer;
+        if (!r.ok || !r.value->is_string()) {
+            output("  game: the page did not say what it received");
+            return true;
+        }
+        auto list = nlohmann::json::parse(r.value->get<std::string>(), nullptr, false);
+        if (!list.is_array() || list.empty()) output("  game: the page received nothing");
+        else
+            for (const auto& m : list) output("  game page received: " + (m.is_string() ? m.get<std::string>() : m.dump()));
+        return true;
+    };
+    step.timeoutSeconds = 15;
+    return step;
+}
+
+Step Game(const std::string& args, const Output& output) {
+    auto space = args.find(' ');
+    std::string verb = args.substr(0, space);
+    std::string rest = space == std::string::npos ? std::string() : args.substr(space + 1);
+    if (verb == "launch" && !rest.empty()) return Launch(rest, output);
+    if (verb == "batches" && rest.empty()) {
+        auto batches = GameSessionStandIn::Shared().TakeBatches();
+        if (batches.empty()) output("  game: no batches");
+        for (const auto& b : batches) output("  game batch: " + b);
+        return {};
+    }
+    if (verb == "received" && rest.empty()) return Received(output);
+    if ((verb == "mute" || verb == "unmute") && rest.empty()) {
+        Ostrel::Events::EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::SoundChangedEvent(verb == "mute"));
+        output("  game: sound " + verb + "d");
+        return {};
+    }
+    if (verb == "back" && rest.empty()) {
+        auto* host = Host();
+        if (!host || !host->IsReturnToLobbyPossible()) {
+            output("  game: no game page to leave");
+            return {};
+        }
+        host->ReturnToLobby();
+        output("  game: back in the lobby");
+        return {};
+    }
+    output("  usage: game launch NAME | game batches | game received | game mute | game unmute | game back");
+    return {};
+}
+
+} // namespace
+
+void BuildGameHost() {
+    if (!Morrowgate::KestroCasino::MachineSession::Instance())
+        Morrowgate::KestroCasino::MachineSession::Register(&GameSessionStandIn::Shared());
+    auto* scene = Platform::GameObject::Create("WebGames");
+    auto* container = Platform::GameObject::Create("WebviewContainer", scene)->AddComponent<Platform::UI::Image>();
+    container->Object().SetActive(false);
+    auto* backdrop = Platform::GameObject::Create("BlackScreenBackground", scene);
+    backdrop->SetActive(false);
+    auto* spinner = Platform::GameObject::Create("LoadingCircle", scene);
+    spinner->SetActive(false);
+    auto* host = Platform::GameObject::Create("WebviewHelper", scene)->AddComponent<WebviewHelper>();
+    host->_webViewTemplate = &Platform::WebView::ChromiumHost::Shared();
+    host->_webviewContainer = container;
+    host->blackScreenBackground = backdrop;
+    host->loadingCircle = spinner;
+}
+
+void RegisterGameScriptCommands() {
+    ScriptDriver::RegisterExtension(
+        "game",
+        {"Web games",
+         {{"launch NAME|ID", "launches the catalogue game (by id as a lobby tap does, or by name) and waits for its page's ready message"},
+          {"batches", "prints the message batches the game page sent since the last time"},
+          {"received", "prints what the app sent the game page, as the page recorded it"},
+          {"mute|unmute", "changes the sound setting; the page hears its volume"},
+          {"back", "returns to the lobby; the game page is destroyed"}}},
+        Game);
+}
+
+} // namespace Kestro
