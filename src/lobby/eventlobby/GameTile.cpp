@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "framework/core/OstrelManager.h"
 #include "framework/logging/OstrelLogger.h"
 #include "games/bundles/AssetBundleManager.h"
 #include "lobby/eventlobby/EventCountdown.h"
@@ -37,8 +38,10 @@ std::optional<EventCountdown::TimePoint> Read(const std::optional<std::string>& 
 
 } // namespace
 
-void GameTile::OnCreated() {
-    if (!viewButton) return;
+void GameTile::OnCreated() { HookViewButton(); }
+
+void GameTile::HookViewButton() {
+    if (!viewButton || viewListener_) return;
     Platform::Weak<GameTile> self(this);
     viewListener_ = viewButton->AddListener([self] {
         if (auto* gameTile = self.Get()) gameTile->OpenLeaderboardView();
@@ -48,6 +51,15 @@ void GameTile::OnCreated() {
 void GameTile::OnDestroyed() {
     if (viewButton && viewListener_) viewButton->RemoveListener(viewListener_);
     spin_.Kill();
+    // An answer that comes after the tile has gone is dropped; the block it held goes with it.
+    // Not while the engine is destroying objects: closing the blocker destroys more.
+    if (awaitingRanking_) {
+        awaitingRanking_ = false;
+        if (auto* root = Ostrel::Core::OstrelManager::Instance())
+            root->QueueActionOnMainThread([] {
+                if (auto* app = App::Instance()) app->UnblockInput();
+            });
+    }
 }
 
 std::string GameTile::SetGameInfo(const Columns& column, ColumnStatus) {
@@ -118,6 +130,7 @@ GameTile* GameTile::Init(int) {
             sheen->material = manager->sheenMat;
         }
     }
+    HookViewButton();
     SetViewButtonState(eventStatus != ColumnStatus::upcoming);
     StopRoutine(sheenRoutine_);
     restartSheen_ = !IsActiveAndEnabled();
@@ -144,7 +157,7 @@ void GameTile::SetViewButtonState(bool enabled) {
 
 void GameTile::OpenLeaderboardView() {
     auto* app = App::Instance();
-    if (!app) return;
+    if (!app || awaitingRanking_) return;
     app->BlockInput(false);
     if (auto* popups = PopupManager::Instance())
         if (auto* blocker = popups->GetActiveDialog(DialogName::INPUT_BLOCKER))
@@ -158,6 +171,7 @@ void GameTile::OpenLeaderboardView() {
         return;
     }
     StartSpinner();
+    awaitingRanking_ = true;
     Platform::Weak<GameTile> self(this);
     service->Leaderboard->UserLeaderboardResults(
         [self](const auto&, const auto&) {
@@ -178,6 +192,7 @@ void GameTile::OpenLeaderboardView() {
 }
 
 void GameTile::UnblockInput() {
+    awaitingRanking_ = false;
     KillSpinner();
     if (auto* app = App::Instance()) app->UnblockInput();
 }

@@ -59,6 +59,7 @@ public:
     void KillSpinner();
 
     bool IsSheenRunning() const { return sheenRoutine_.IsRunning(); }
+    bool IsAwaitingRanking() const { return awaitingRanking_; }
 
 protected:
     void OnCreated() override;
@@ -69,10 +70,12 @@ private:
     Platform::Routine Sheen();
     void StartSpinner();
     void UnblockInput();
+    void HookViewButton();
 
     Platform::RoutineHandle sheenRoutine_;
     Platform::UI::TweenHandle spin_;
     bool restartSheen_ = false;
+    bool awaitingRanking_ = false;
     int viewListener_ = 0;
 };
 
