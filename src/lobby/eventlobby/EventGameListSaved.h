@@ -1,5 +1,6 @@
 #pragma once
-// EVENT_GAME_LIST_SAVED: an event game list answer was kept.
+// EVENT_GAME_LIST_SAVED: an event game list answer was kept. It carries the server's record, so it
+// sits with the lobby rather than with the shared events below the server.
 #include "framework/events/BaseEvent.h"
 #include "server/api/EventGameListAPI.h"
 
