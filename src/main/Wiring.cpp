@@ -20,6 +20,7 @@
 #include "main/DemoSocket.h"
 #include "main/DialogCommands.h"
 #include "main/ChromeCommands.h"
+#include "main/EventLobbyCommands.h"
 #include "main/LobbyArtCommands.h"
 #include "main/LobbyCommands.h"
 #include "main/PlatformCommands.h"
@@ -61,6 +62,7 @@ void RegisterScriptCommands() {
     RegisterSocialScriptCommands();
     RegisterLobbyScriptCommands();
     RegisterChromeScriptCommands();
+    RegisterEventLobbyScriptCommands();
     RegisterWebScriptCommands();
     RegisterProfileScriptCommands();
 }
