@@ -65,6 +65,7 @@ public:
 
 protected:
     void OnSceneStart() override;
+    void OnDisabled() override { characterIsAnimating = false; }
 
 private:
     void ApplyTags();

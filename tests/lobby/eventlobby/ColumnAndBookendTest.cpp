@@ -177,3 +177,46 @@ TEST_F(BookendTest, TheEventButtonShowsItsWingsAndCharacterAndWatchesItsExpiry) 
 }
 
 } // namespace
+
+#include "events/lobby/EventLobbyAssetsLoadedEvent.h"
+#include "framework/events/EventDispatcher.h"
+#include "games/bundles/AssetBundleManager.h"
+#include "games/bundles/AssetBundleSkeletonGraphic.h"
+
+namespace {
+
+TEST_F(ColumnTest, BothSquareButtonsLeavingRunTheColumnsExitOnce) {
+    auto* wingFigure = column->leftWing->Object().AddComponent<Platform::UI::SkeletonAnimation>();
+    wingFigure->skeletonData = Platform::UI::SkeletonData::Create("wing", {{"FadeOut", 0.5f}});
+    column->leftWing->Object().SetActive(true);
+    column->game1->AnimateSquareButtonExit(true);
+    wingFigure->State().ClearTracks();
+    column->game2->AnimateSquareButtonExit(true);
+    EXPECT_TRUE(column->isAnimatingExit);
+    EXPECT_EQ(Playing(wingFigure), "-") << "the second button does not run the column's exit again";
+}
+
+TEST_F(BookendTest, ABookendFadesInWhenTheEventLobbyArtArrives) {
+    auto* manager = AssetBundleManager::Instance();
+    auto* source = Figure("LeftBookendArt", nullptr, {"FadeIn", "animation", "FadeOut"});
+    manager->eventLobby[AssetBundleManager::AssetKey::EVENT_LOBBY_LEFT_BOOKEND] = &source->Object();
+    manager->isEventLobbyLoaded = false;
+
+    auto* object = GameObject::Create("LeftBookend");
+    auto* figure = object->AddComponent<Platform::UI::SkeletonAnimation>();
+    auto* art = object->AddComponent<AssetBundleSkeletonGraphic>();
+    art->graphicKey = AssetBundleManager::AssetKey::EVENT_LOBBY_LEFT_BOOKEND;
+    object->AddComponent<BookendController>();
+    Frames(2);
+    EXPECT_EQ(Playing(figure), "-");
+
+    manager->isEventLobbyLoaded = true;
+    Ostrel::Events::EventDispatcher::TriggerEvent(EventLobbyAssetsLoadedEvent());
+    Frames(2);
+    EXPECT_EQ(Playing(figure), "FadeIn");
+    EXPECT_FLOAT_EQ(figure->State().timeScale, 1.5f);
+    manager->eventLobby.clear();
+    manager->isEventLobbyLoaded = false;
+}
+
+} // namespace

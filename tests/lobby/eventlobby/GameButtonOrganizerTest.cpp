@@ -191,3 +191,45 @@ TEST_F(GameButtonOrganizerTest, MeFailureSaysLimitedTimeOnly) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameButtonOrganizerTest, ABackwardEntryRunsTheUpClipInReverseFromTheDownClipsEnd) {
+    organizer->clips->skeletonData =
+        Platform::UI::SkeletonData::Create("clips", {{"IconFromDown", 0.8f}, {"IconGoingUp", 0.5f}, {"IconPressed", 0.2f}});
+    organizer->AnimateButtonEntry(true);
+    auto entry = organizer->clips->State().GetCurrent(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->AnimationName(), "IconGoingUp");
+    EXPECT_FLOAT_EQ(entry->timeScale, -1.7f);
+    EXPECT_FLOAT_EQ(entry->TrackTime(), 0.8f);
+
+    organizer->PlaySelectedAnimation();
+    EXPECT_EQ(Playing(organizer->clips), "IconPressed");
+    EXPECT_FLOAT_EQ(organizer->clips->State().GetCurrent(0)->timeScale, 1);
+}
+
+TEST_F(GameButtonOrganizerTest, ExitHidesTheGlowsAndFadesOnlyTheShownBookends) {
+    auto* wingFigure = organizer->leftWing->Object().AddComponent<Platform::UI::SkeletonAnimation>();
+    wingFigure->skeletonData = Platform::UI::SkeletonData::Create("wing", {{"FadeOut", 0.5f}});
+    organizer->leftWing->Object().SetActive(true);
+    organizer->AnimateButtonExit(false);
+    EXPECT_FALSE(Shown(organizer->glow));
+    EXPECT_EQ(Playing(wingFigure), "FadeOut");
+    EXPECT_FALSE(Shown(organizer->rightWing));
+    EXPECT_EQ(Playing(organizer->clips), "IconGoingUp");
+    EXPECT_TRUE(FramesUntil([&] { return !Shown(organizer->leftWing); }, 120));
+}
+
+TEST_F(GameButtonOrganizerTest, ARegularButtonShrinksOnALongScreenAtStart) {
+    lobby.weirdScale = true;
+    auto* other = GameObject::Create("Other")->AddComponent<GameButtonOrganizer>();
+    Frames(1);
+    EXPECT_FLOAT_EQ(other->Object().Transform().localScale.x, 0.89f);
+    auto* square = GameObject::Create("Square")->AddComponent<GameButtonOrganizer>();
+    square->isSquare = true;
+    Frames(1);
+    EXPECT_FLOAT_EQ(square->Object().Transform().localScale.x, 1);
+}
+
+} // namespace
