@@ -51,7 +51,8 @@ void EventLobbyButtons::ScaleForScreen(Platform::GameObject& object) {
 }
 
 void EventLobbyButtons::ShowRing(Platform::GameObject* ring) {
-    if (!ring) return;
+    // Shown once: a second set-up must not nudge it further.
+    if (!ring || ring->ActiveSelf()) return;
     ring->SetActive(true);
     if (!EventLobbyLink::Current().IsWeirdScale()) return;
     auto& transform = ring->Transform();

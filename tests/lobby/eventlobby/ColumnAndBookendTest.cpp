@@ -220,3 +220,16 @@ TEST_F(BookendTest, ABookendFadesInWhenTheEventLobbyArtArrives) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ColumnTest, ARepeatedSetUpNudgesTheRingOnlyOnce) {
+    lobby.weirdScale = true;
+    Tags("Ring");
+    column->SetColumnBackground("", false);
+    column->SetColumnBackground("", false);
+    EXPECT_FLOAT_EQ(column->ring->Object().Transform().localScale.x, 1.025f);
+    EXPECT_FLOAT_EQ(column->ring->Object().Transform().anchoredPosition.x, 20);
+}
+
+} // namespace

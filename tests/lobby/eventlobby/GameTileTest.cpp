@@ -151,3 +151,21 @@ TEST_F(GameTileTest, TilesRoundRobinThePictures) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameTileTest, WithoutTilePicturesTheTileKeepsItsOwnAndStillStarts) {
+    tile->tile->SetSprite(Platform::UI::Sprite::Create("scene-tile", 1, 1));
+    for (auto pictures : {std::optional<std::vector<Platform::UI::SpritePtr>>{},
+                          std::optional<std::vector<Platform::UI::SpritePtr>>{std::vector<Platform::UI::SpritePtr>{}}}) {
+        manager->tileSprites = pictures;
+        manager->sheenData.reset();
+        EXPECT_EQ(tile->Init(0), tile);
+        EXPECT_EQ(tile->tile->SpriteName(), "scene-tile");
+        EXPECT_TRUE(tile->IsSheenRunning());
+        Frames(2, 1.0);
+        EXPECT_EQ(Playing(tile->tileSheen), "-") << "no sheen art, no sheen";
+    }
+}
+
+} // namespace
