@@ -1,7 +1,9 @@
 #include "lobby/eventlobby/EventLobbyButtons.h"
 
 #include <sstream>
+#include <stdexcept>
 
+#include "framework/logging/OstrelLogger.h"
 #include "lobby/eventlobby/EventLobbyLink.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -20,8 +22,15 @@ std::vector<std::string> EventLobbyButtons::Tags(const std::optional<std::string
 Platform::UI::TrackEntryPtr EventLobbyButtons::Play(Platform::UI::SkeletonAnimation* figure, const std::string& name,
                                                     bool loop) {
     if (!figure || !figure->skeletonData || !figure->skeletonData->HasAnimation(name)) return nullptr;
-    figure->Initialize(false);
-    return figure->State().SetAnimation(0, name, loop);
+    // Downloaded art the figure cannot start with (no such initial skin) plays nothing.
+    try {
+        figure->Initialize(false);
+        return figure->State().SetAnimation(0, name, loop);
+    } catch (const std::invalid_argument& error) {
+        Ostrel::Logging::OstrelLogger::Warning("EventLobbyButtons - {0} cannot play {1}: {2}", figure->Object().Name(),
+                                               name, error.what());
+        return nullptr;
+    }
 }
 
 Platform::UI::TrackEntryPtr EventLobbyButtons::PlayClip(Platform::UI::SkeletonAnimation* clips,

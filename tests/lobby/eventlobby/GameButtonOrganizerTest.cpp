@@ -233,3 +233,15 @@ TEST_F(GameButtonOrganizerTest, ARegularButtonShrinksOnALongScreenAtStart) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameButtonOrganizerTest, BannerArtWithoutTheStartingSkinShowsNothingInsteadOfThrowing) {
+    auto* art = AssetBundleManager::GraphicOf(manager->bannerTemplate);
+    art->skeletonData = Platform::UI::SkeletonData::Create("odd", {{"animation_Hot", 1.0f}}, {"Winter"});
+    EXPECT_NO_THROW(organizer->SetGameBanner("Hot"));
+    EXPECT_EQ(Playing(organizer->banner), "-");
+    EXPECT_TRUE(log.Contains("cannot play animation_Hot"));
+}
+
+} // namespace
