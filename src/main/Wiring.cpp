@@ -22,6 +22,7 @@
 #include "main/DemoSocket.h"
 #include "main/DialogCommands.h"
 #include "main/ChromeCommands.h"
+#include "main/EventLobbyCommands.h"
 #include "main/LobbyArtCommands.h"
 #include "main/GameCommands.h"
 #include "main/LobbyCommands.h"
@@ -67,6 +68,7 @@ void RegisterScriptCommands() {
     RegisterSocialScriptCommands();
     RegisterLobbyScriptCommands();
     RegisterChromeScriptCommands();
+    RegisterEventLobbyScriptCommands();
     RegisterWebScriptCommands();
     RegisterProfileScriptCommands();
     RegisterSoundScriptCommands();
