@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "framework/logging/OstrelLogger.h"
+#include "platform/engine/GameObject.h"
 #include "platform/ui/SkeletonAnimation.h"
 
 namespace Morrowgate::KestroCasino {
