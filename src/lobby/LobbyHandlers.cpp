@@ -96,14 +96,11 @@ void LobbyManager::OnRVAShow(const Ostrel::Events::IEvent&) {}
 void LobbyManager::OnRVASuccess(const Ostrel::Events::IEvent&) {}
 void LobbyManager::OnRVAFail(const Ostrel::Events::IEvent&) {}
 void LobbyManager::OnRVAClosed(const Ostrel::Events::IEvent&) {}
-void LobbyManager::OnLevelUpEvent(const Ostrel::Events::IEvent&) {}
 void LobbyManager::OnChallengeProcessed(const Ostrel::Events::IEvent&) {}
 
-void LobbyManager::SetupPopupCanvasScale() {}
 void LobbyManager::StopLobbySounds() {}
 void LobbyManager::ResetLoyalty() {}
 void LobbyManager::RetryAssetBundleDownload() {}
-void LobbyManager::StartTutorialBundleDownload(const std::string&) {}
 void LobbyManager::UnhideBottomBar() {
     if (bottomBarManager) bottomBarManager->UnhideBottomBar();
 }
