@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "analytics/AttributionTokens.h"
+#include "analytics/BrindelAnalyticsEvent.h"
 #include "app/SignInFixture.h"
 #include "events/lobby/FTUEAssetsLoadedEvent.h"
 #include "framework/events/EventDispatcher.h"
@@ -92,9 +94,11 @@ public:
         return steps;
     }
     int TutorialCompletions() const {
+        using namespace Morrowgate::KestroCasino::Analytics;
+        const auto token = AttributionTokens::Resolve(BrindelAnalyticsEvent::ADJUST_TUTORIAL_COMPLETE);
         int count = 0;
         for (const auto& line : analytics.Adjust())
-            if (line.find("TUTORIAL_COMPLETE") != std::string::npos) ++count;
+            if (token && TestSupport::AnalyticsTap::Fields(line)[0] == *token) ++count;
         return count;
     }
 
