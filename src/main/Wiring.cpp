@@ -11,6 +11,9 @@
 #include "lobby/LobbyManager.h"
 #include "lobby/chrome/LobbyChromeScene.h"
 #include "lobby/catalogue/GameDataManager.h"
+#include "lobby/tutorial/LobbyFTUEManager.h"
+#include "lobby/tutorial/LobbyFTUETemplates.h"
+#include "rewards/xp/LevelUpMomentDialog.h"
 #include "main/AppCommands.h"
 #include "main/AppProviders.h"
 #include "main/AdCommands.h"
@@ -26,6 +29,7 @@
 #include "main/ProfileCommands.h"
 #include "main/ProfileSources.h"
 #include "main/WebCommands.h"
+#include "main/TutorialCommands.h"
 #include "main/SdkCommands.h"
 #include "main/SocialCommands.h"
 #include "platform/device/DeviceInfo.h"
@@ -63,6 +67,7 @@ void RegisterScriptCommands() {
     RegisterChromeScriptCommands();
     RegisterWebScriptCommands();
     RegisterProfileScriptCommands();
+    RegisterTutorialScriptCommands();
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {
@@ -125,6 +130,8 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
     TitleTemplates::Register(engine);
     SettingsTemplates::Register(engine);
     ProfileTemplates::Register(engine);
+    LobbyFTUETemplates::Register(engine);
+    LevelUpMomentDialog::Register(engine);
     RegisterProfileSources();
     LobbyChromeScene::Register(engine);
     engine.RegisterScene(1, "Lobby", [] {
@@ -136,6 +143,8 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         for (auto& entry : TitleTemplates::Entries()) entries.push_back(entry);
         for (auto& entry : SettingsTemplates::Entries()) entries.push_back(entry);
         for (auto& entry : ProfileTemplates::Entries()) entries.push_back(entry);
+        for (auto& entry : LobbyFTUETemplates::Entries()) entries.push_back(entry);
+        for (auto& entry : LevelUpMomentDialog::Entries()) entries.push_back(entry);
         PopupSceneSetup::Build({.extraEntries = entries});
         ConnectionTemplates::BuildOverlay();
         SettingsTemplates::BuildWidget();
@@ -144,6 +153,8 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         Platform::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
         // The lobby art: its manager and the downloader that answers the bundle cache clear.
         auto* artDownloader = BuildLobbyArtScene();
+        // The tutorial's art is asked for as soon as the configuration is known.
+        Platform::GameObject::Create("LobbyFTUEManager")->AddComponent<LobbyFTUEManager>();
         // The controller makes the application object and opens the title dialog.
         auto* lobby = Platform::GameObject::Create("LobbyManager")->AddComponent<LobbyManager>();
         lobby->assetBundleDownloader = artDownloader;
