@@ -173,6 +173,8 @@ public:
     static std::vector<Games> RemoveGamesWithNoIconsDownloaded(const std::vector<Games>& games);
     // Moments waiting for the open one to close.
     std::size_t PendingLevelUpMoments() const { return pendingLevelUpMoments_.size(); }
+    // A moment made by the controller is open or waiting in the popup queue.
+    bool IsLevelUpMomentHeld() const { return levelUpMoment_.Get() != nullptr; }
 
     // The avatar table, the profile picture and the icon files (LobbyAvatars.cpp).
     Morrowgate::KestroCasino::AvatarAPI::AvatarJsonResponse serverAvatarImageJson;
