@@ -106,6 +106,6 @@ void LobbyManager::UnhideBottomBar() {
 }
 
 void LobbyManager::ScrimLobbyBars(bool scrimOn) {
-    if (topBarManager) topBarManager->ScrimTopBar(scrimOn);
     if (bottomBarManager) bottomBarManager->ScrimBottomBar(scrimOn);
+    if (topBarManager) topBarManager->ScrimTopBar(scrimOn);
 }

@@ -66,6 +66,7 @@ private:
 TEST_F(LobbyTutorialTest, ANewPlayerGetsTheTutorialAndItsEndOffersWhatComesNext) {
     SignedInNewGuest();
     EXPECT_EQ(lobby->GetTutorialStatus(), LobbyManager::TutorialStatus::Needed);
+    EXPECT_TRUE(lobby->areFTUEAssetsLoaded) << "the configuration started the download and its end was heard";
     ASSERT_TRUE(lobby->IsTutorialArtPresent());
     lobby->StartRoutine(lobby->CheckTutorialStatus([this] { afterTutorial++; }));
     ASSERT_TRUE(RunUntil([&] { return Tutorial() && Tutorial()->IsOpenComplete(); }));
@@ -140,4 +141,16 @@ TEST_F(LobbyTutorialTest, TheAvatarTableReadsIconFilesAndRefusesNamesThatLeaveTh
     EXPECT_EQ(lobby->avatarSprites[server + "profile/dog.png"], nullptr) << "a missing file gives no image";
     EXPECT_EQ(lobby->avatarSprites[server + "profile/../settings.sqlite"], nullptr);
     std::filesystem::remove(Platform::AppData::Path() / "cat.png");
+}
+
+// A social picture that never arrives must not keep the override polling for ever.
+TEST_F(LobbyTutorialTest, TheAvatarOverrideGivesUpAtItsBound) {
+    StartLobby();
+    Frames(2);
+    FacebookHandler::Instance()->picDownloaded = false;
+    lobby->avatarOverrideWaitSeconds = 2;
+    auto handle = lobby->StartRoutine(lobby->WaitToOverrideAvatar());
+    for (int i = 0; i < 100 && handle.IsRunning(); ++i) Frames(1, 0.1);
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_TRUE(picsLoaded.empty()) << "nothing was overridden";
 }
