@@ -78,7 +78,7 @@ std::optional<BundleSource> LobbyFTUEManager::SourceFor(const std::string& versi
 Platform::Routine LobbyFTUEManager::Fetch(std::optional<BundleSource> source, std::string word,
                                           std::shared_ptr<BundlePtr> out) {
     if (!source) {
-        OstrelLogger::Error("LobbyFTUEManager - no art server for the tutorial " + word);
+        OstrelLogger::Warning("LobbyFTUEManager - no art server for the tutorial " + word);
         outcomes_.push_back(word + ": no address");
         co_return;
     }
@@ -90,13 +90,14 @@ Platform::Routine LobbyFTUEManager::Fetch(std::optional<BundleSource> source, st
     co_await Platform::Wait::Until(ready);
     const std::string address = Ostrel::Web::PageAddress::LogForm(source->url);
     if (!arrived->has_value()) {
-        OstrelLogger::Error("LobbyFTUEManager - the tutorial " + word + " did not arrive in time: " + address);
+        OstrelLogger::Warning("LobbyFTUEManager - the tutorial " + word + " did not arrive in time: " + address);
         outcomes_.push_back(word + ": timed out");
         co_return;
     }
     const BundleLoad& load = **arrived;
     if (load.statusCode >= 400 || !load.bundle) {
-        OstrelLogger::Error("LobbyFTUEManager - the tutorial " + word + " could not be had (" +
+        // A missing tutorial is no fault of the app: the lobby goes on without it.
+        OstrelLogger::Warning("LobbyFTUEManager - the tutorial " + word + " could not be had (" +
                             (load.statusCode >= 400 ? std::to_string(load.statusCode) : load.error) + "): " + address);
         outcomes_.push_back(word + ": " + (load.statusCode >= 400 ? "error " + std::to_string(load.statusCode) : "unusable"));
         co_return;
