@@ -102,7 +102,7 @@ Platform::Routine LobbyFTUEManager::Fetch(std::optional<BundleSource> source, st
         outcomes_.push_back(word + ": " + (load.statusCode >= 400 ? "error " + std::to_string(load.statusCode) : "unusable"));
         co_return;
     }
-    outcomes_.push_back(word + ": loaded");
+    outcomes_.push_back(word + (load.origin == Platform::Bundles::BundleOrigin::Network ? ": downloaded" : ": from cache"));
     *out = load.bundle;
 }
 

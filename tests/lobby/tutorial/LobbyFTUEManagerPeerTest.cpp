@@ -38,6 +38,18 @@ TEST_F(TutorialFixture, BothBundlesLoadInOrderWithPagesOrderedByNameLengthThenNa
     Platform::Bundles::BundleCache cache(temp.Path() / "bundles");
     EXPECT_TRUE(cache.Contains(Platform::Bundles::Hash128::Of("ftuepages3")));
     EXPECT_TRUE(cache.Contains(Platform::Bundles::Hash128::Of("ftuebuttons3")));
+    EXPECT_EQ(manager->Outcomes(), (std::vector<std::string>{"pages: downloaded", "buttons: downloaded"}));
+
+    // A second manager of a later start takes both from the cache without a request.
+    manager->Object().Destroy();
+    Frames(1);
+    manager = MakeManager();
+    Frames(1);
+    const auto before = TutorialRequests(*admin).size();
+    ASSERT_TRUE(Download("3"));
+    EXPECT_EQ(TutorialRequests(*admin).size(), before);
+    EXPECT_EQ(manager->Outcomes(), (std::vector<std::string>{"pages: from cache", "buttons: from cache"}));
+    EXPECT_EQ(PageNames(), (std::vector<std::string>{"b3", "p1", "p2", "p10"}));
 }
 
 // Each failure leaves its own collection empty; the gate still hears one attempt, with true.
