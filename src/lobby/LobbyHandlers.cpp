@@ -97,21 +97,18 @@ void LobbyManager::OnRVAShow(const Ostrel::Events::IEvent&) {}
 void LobbyManager::OnRVASuccess(const Ostrel::Events::IEvent&) {}
 void LobbyManager::OnRVAFail(const Ostrel::Events::IEvent&) {}
 void LobbyManager::OnRVAClosed(const Ostrel::Events::IEvent&) {}
-void LobbyManager::OnLevelUpEvent(const Ostrel::Events::IEvent&) {}
 void LobbyManager::OnChallengeProcessed(const Ostrel::Events::IEvent&) {}
 
-void LobbyManager::SetupPopupCanvasScale() {}
 void LobbyManager::StopLobbySounds() {}
 void LobbyManager::ResetLoyalty() {}
 void LobbyManager::RetryAssetBundleDownload() {
     if (auto* catalogue = GameDataManager::Instance()) catalogue->RetryAssetBundleDownload();
 }
-void LobbyManager::StartTutorialBundleDownload(const std::string&) {}
 void LobbyManager::UnhideBottomBar() {
     if (bottomBarManager) bottomBarManager->UnhideBottomBar();
 }
 
 void LobbyManager::ScrimLobbyBars(bool scrimOn) {
-    if (topBarManager) topBarManager->ScrimTopBar(scrimOn);
     if (bottomBarManager) bottomBarManager->ScrimBottomBar(scrimOn);
+    if (topBarManager) topBarManager->ScrimTopBar(scrimOn);
 }

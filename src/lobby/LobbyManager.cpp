@@ -215,7 +215,7 @@ void LobbyManager::OnFetchServerConfigSuccess() {
         social->InitializeFacebook();
     }
     const auto* config = app ? app->CasinoConfig() : nullptr;
-    if (config && config->cache) StartTutorialBundleDownload(config->cache->FTUEAssetBundleVersion);
+    StartTutorialBundleDownload(config && config->cache ? config->cache->FTUEAssetBundleVersion : std::string());
     RequestLobbyTheme();
 }
 

@@ -7,20 +7,26 @@
 //
 // Main thread only: hooks, event handlers, server callbacks and the stepwise routines. The
 // routines are kept by handle and stopped when a reload starts or the controller goes.
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "framework/events/IEvent.h"
+#include "lobby/LobbyManifests.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Weak.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/Texture2D.h"
+#include "server/api/LevelInfoAPI.h"
+#include "server/records/CoreGameInfo.h"
 #include "server/api/EventGameListAPI.h"
 #include "server/api/ThemesAPI.h"
 #include "server/api/UserRecords.h"
@@ -32,6 +38,7 @@ class DownloadAssetBundles;
 class KBDialog;
 class TitleDialog;
 class ErrorGenericDialogData;
+class LevelUpMomentData;
 // The lobby bars.
 class TopBarManager;
 class BottomBarManager;
@@ -129,6 +136,86 @@ public:
 
     // Avatar address to image; empty until a lobby load builds it.
     std::map<std::string, Platform::UI::SpritePtr> avatarSprites;
+
+    // The lobby tutorial (LobbyTutorial.cpp). Waiting: this player's key-value data is still
+    // loading, so whether the tutorial was seen is not known yet.
+    enum class TutorialStatus { Waiting, Needed, Done };
+    TutorialStatus GetTutorialStatus() const;
+    // The tutorial manager holds a page, a material and a skeleton.
+    bool IsTutorialArtPresent() const;
+    // How long the tutorial check waits for this player's data, in real seconds.
+    double tutorialDataWaitSeconds = 30;
+    // Waits (bounded) for this player's data, then opens the tutorial when the player has not
+    // seen it and its art is in, with afterTutorial as its close callback; otherwise runs
+    // afterTutorial at once. The wait's end without the data counts as seen (logged).
+    Platform::Routine CheckTutorialStatus(std::function<void()> afterTutorial);
+    // Opens LOBBY_FTUE with the manager's art; false when it could not be opened.
+    bool OpenLobbyTutorial(std::function<void()> onClose);
+
+    // Screen and device tests (LobbyDevice.cpp); the static forms take the screen and model.
+    static constexpr float WEIRD_SCALE_RATIO = 1.8777778f;
+    static constexpr float TABLET_RATIO = 1.4333334f;
+    static bool IsWeirdScaleOf(float width, float height);
+    static bool IsIPadOf(const std::string& model, float width, float height);
+    static bool IsIphoneXAndUpModel(const std::string& model);
+    static bool IsIphone8AndUpModel(const std::string& model);
+    static float PopupCanvasMatchOf(const std::string& model, float width, float height);
+    bool IsWeirdScale() const;
+    bool IsIPad() const;
+    bool IsIphone8AndUp() const;
+    float GetScreenSafeAreaXPosition() const { return 0; }
+
+    // The level-up hand-off (LobbyLevelUp.cpp).
+    using LevelInfoResponse = Ostrel::GameHub::GameService::LevelInfoAPI::LevelInfoResponse;
+    using Games = Ostrel::GameHub::CoreGameInfo::Games;
+    void OnGetLevelInfoSuccess(int32_t requestedRank, const std::optional<LevelInfoResponse>& reply);
+    void OnGetLevelInfoFail(const std::string& message);
+    void OnLevelUpMomentClosed();
+    // The games whose machine icons are in, in their order.
+    static std::vector<Games> RemoveGamesWithNoIconsDownloaded(const std::vector<Games>& games);
+    // Moments waiting for the open one to close.
+    std::size_t PendingLevelUpMoments() const { return pendingLevelUpMoments_.size(); }
+    // A moment made by the controller is open or waiting in the popup queue.
+    bool IsLevelUpMomentHeld() const { return levelUpMoment_.Get() != nullptr; }
+
+    // The avatar table, the profile picture and the icon files (LobbyAvatars.cpp).
+    Morrowgate::KestroCasino::AvatarAPI::AvatarJsonResponse serverAvatarImageJson;
+    Morrowgate::KestroCasino::MachineIconAPI::MachineIconJsonResponse serverImageJson;
+    struct RevisedStoreData {
+        float lastAspect = 0;
+        float defaultSpacing = 0;
+        std::map<std::string, std::array<float, 3>> defaultScaling;
+        std::map<std::string, std::array<float, 2>> defaultPos;
+    };
+    RevisedStoreData revisedStoreData;
+    // How long the avatar override waits for the social picture, in real seconds.
+    double avatarOverrideWaitSeconds = 30;
+    void BuildAvatarTable();
+    void SetUserAvatar();
+    Platform::Routine WaitToOverrideAvatar();
+    Platform::UI::SpritePtr LoadIconSprite(const std::string& iconName, bool isLogo, bool isSquare, bool isAvatar);
+    Platform::UI::Texture2DPtr LoadIconTexture(const std::string& iconName, bool isLogo, bool isSquare);
+    Platform::Routine DownloadImageFromIconServer(std::string imageFileName);
+    // False (logged) when the name would leave the app data folder or the write failed.
+    bool WriteToDisk(const std::string& bytes, std::string fileName);
+    void AdvertIdChanged(const Ostrel::GameHub::WebRequestResultPtr& result,
+                         const std::optional<Ostrel::GameHub::GameService::StatusResponse>& reply);
+    void AdvertIdChangeFailure(const Ostrel::GameHub::WebRequestResultPtr& result, const std::string& message);
+
+    // Operations kept for their callers that do nothing or find nothing here.
+    Platform::UI::SpritePtr LookupMachineSquareIcon(const std::string&) const { return nullptr; }
+    Platform::UI::SpritePtr LookupMachineSquareName(const std::string&) const { return nullptr; }
+    std::optional<std::string> LookupGameTitle(const std::string&) const { return std::nullopt; }
+    std::optional<std::string> LookupGameName(const std::string&) const { return std::nullopt; }
+    void ForceLoadLobbyButtons() {}
+    std::optional<std::vector<std::string>> RequestActiveButtons() const { return std::nullopt; }
+    void ResetLeftBarTabs() {}
+    void SetLeftbarActive(bool) {}
+    void SetBlackboxActive(bool) {}
+    TopBarManager* GetTopBarManager() const { return topBarManager; }
+    BottomBarManager* GetBottomBarManager() const { return bottomBarManager; }
+    Morrowgate::KestroCasino::WebGameHost* GetLobbyButtonsView() const;
+    void SetLoadingScreenClosed() { loadingScreenClosed_ = true; }
 
     // Opens TITLE in the start mode of the stored sign-in and the social SDK's state.
     TitleDialog* ShowInitialTitleDialog();
@@ -279,4 +366,8 @@ private:
     bool listening_ = false;
     bool hadFatalError_ = false;
     bool listeningForFBInit_ = false;
+    bool loadingScreenClosed_ = false;
+    std::vector<std::shared_ptr<LevelUpMomentData>> pendingLevelUpMoments_;
+    Platform::Weak<Platform::GameObject> levelUpMoment_;
+    Platform::RoutineHandle avatarOverrideRoutine_;
 };

@@ -12,6 +12,9 @@
 #include "lobby/chrome/LobbyChromeScene.h"
 #include "lobby/catalogue/GameDataManager.h"
 #include "lobby/navigator/LobbyRowTemplates.h"
+#include "lobby/tutorial/LobbyFTUEManager.h"
+#include "lobby/tutorial/LobbyFTUETemplates.h"
+#include "rewards/xp/LevelUpMomentDialog.h"
 #include "main/AppCommands.h"
 #include "main/AppProviders.h"
 #include "main/AdCommands.h"
@@ -31,6 +34,7 @@
 #include "main/ProfileSources.h"
 #include "main/RowCommands.h"
 #include "main/WebCommands.h"
+#include "main/TutorialCommands.h"
 #include "main/SdkCommands.h"
 #include "main/SoundCommands.h"
 #include "main/SocialCommands.h"
@@ -74,6 +78,7 @@ void RegisterScriptCommands() {
     RegisterSoundScriptCommands();
     RegisterRowScriptCommands();
     RegisterGameScriptCommands();
+    RegisterTutorialScriptCommands();
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {
@@ -136,6 +141,8 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
     TitleTemplates::Register(engine);
     SettingsTemplates::Register(engine);
     ProfileTemplates::Register(engine);
+    LobbyFTUETemplates::Register(engine);
+    LevelUpMomentDialog::Register(engine);
     RegisterProfileSources();
     LobbyChromeScene::Register(engine);
     LobbyRowTemplates::Register(engine);
@@ -148,6 +155,8 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         for (auto& entry : TitleTemplates::Entries()) entries.push_back(entry);
         for (auto& entry : SettingsTemplates::Entries()) entries.push_back(entry);
         for (auto& entry : ProfileTemplates::Entries()) entries.push_back(entry);
+        for (auto& entry : LobbyFTUETemplates::Entries()) entries.push_back(entry);
+        for (auto& entry : LevelUpMomentDialog::Entries()) entries.push_back(entry);
         PopupSceneSetup::Build({.extraEntries = entries});
         ConnectionTemplates::BuildOverlay();
         SettingsTemplates::BuildWidget();
@@ -158,6 +167,8 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         auto* artDownloader = BuildLobbyArtScene();
         // The main row fills itself once the first icons are in and the player has signed in.
         LobbyRowTemplates::BuildRow();
+        // The tutorial's art is asked for as soon as the configuration is known.
+        Platform::GameObject::Create("LobbyFTUEManager")->AddComponent<LobbyFTUEManager>();
         // The controller makes the application object and opens the title dialog.
         auto* lobby = Platform::GameObject::Create("LobbyManager")->AddComponent<LobbyManager>();
         lobby->assetBundleDownloader = artDownloader;

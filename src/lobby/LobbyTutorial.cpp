@@ -1,0 +1,57 @@
+// The controller's side of the lobby tutorial: the download of its art once the configuration is
+// known, whether this player has seen it, and opening it with the manager's art.
+#include "app/App.h"
+#include "app/UserDataKeys.h"
+#include "framework/logging/OstrelLogger.h"
+#include "lobby/LobbyManager.h"
+#include "lobby/tutorial/LobbyFTUEDialog.h"
+#include "lobby/tutorial/LobbyFTUEManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "server/api/KeyValueStoreAPI.h"
+#include "ui/dialogs/PopupManager.h"
+
+using Morrowgate::KestroCasino::DialogName;
+using Morrowgate::KestroCasino::PopupManager;
+using Morrowgate::KestroCasino::UserDataKeys;
+using Ostrel::Logging::OstrelLogger;
+using KeyValueStore = Ostrel::GameHub::GameService::KeyValueStoreAPI;
+
+void LobbyManager::StartTutorialBundleDownload(const std::string& version) {
+    auto* manager = LobbyFTUEManager::Instance();
+    // The gate waits for the tutorial's art: without a manager on the scene, one is made here.
+    if (!manager) manager = Object().AddComponent<LobbyFTUEManager>();
+    manager->GetFTUEAssets(version);
+}
+
+LobbyManager::TutorialStatus LobbyManager::GetTutorialStatus() const {
+    if (!app || !app->IsUserDataLoaded()) return TutorialStatus::Waiting;
+    return KeyValueStore::UserDataDict.count(UserDataKeys::TUTORIAL) ? TutorialStatus::Done : TutorialStatus::Needed;
+}
+
+bool LobbyManager::IsTutorialArtPresent() const {
+    auto* manager = LobbyFTUEManager::Instance();
+    return manager && manager->HasTutorialArt();
+}
+
+bool LobbyManager::OpenLobbyTutorial(std::function<void()> onClose) {
+    auto* manager = LobbyFTUEManager::Instance();
+    auto* popups = PopupManager::Instance();
+    if (!manager || !manager->HasTutorialArt() || !popups) return false;
+    auto data = std::make_shared<LobbyFTUEDialogData>();
+    data->pages = manager->GetLobbyFTUEPages();
+    data->materials = manager->GetLobbyFTUEMaterials();
+    data->skeletonDataAssets = manager->GetLobbyFTUESkeletonData();
+    return popups->CreatePopup(DialogName::LOBBY_FTUE, {.data = data, .onClose = std::move(onClose)}) != nullptr;
+}
+
+Platform::Routine LobbyManager::CheckTutorialStatus(std::function<void()> afterTutorial) {
+    const double deadline = Owner().RealTimeSinceStart() + tutorialDataWaitSeconds;
+    while (GetTutorialStatus() == TutorialStatus::Waiting && Owner().RealTimeSinceStart() < deadline)
+        co_await Platform::Wait::NextFrame();
+    const auto status = GetTutorialStatus();
+    if (status == TutorialStatus::Waiting)
+        OstrelLogger::Warning("LobbyManager - the player's data did not arrive in time; no tutorial is offered");
+    if (status == TutorialStatus::Needed && IsTutorialArtPresent() && OpenLobbyTutorial(afterTutorial)) co_return;
+    if (afterTutorial) afterTutorial();
+}
