@@ -130,7 +130,8 @@ TEST(TrustedOriginsTest, HostsMatchWholeOrAsSubdomainsAndProductionIsHttpsOnly) 
 }
 
 TEST(TrustedOriginsTest, TheBuiltInSettingHasNoLocalHostForProduction) {
-    for (const auto& host : TrustedOrigins::ForEnvironment(true).Hosts()) {
+    const auto production = TrustedOrigins::ForEnvironment(true);
+    for (const auto& host : production.Hosts()) {
         EXPECT_NE(host, "localhost");
         EXPECT_NE(host.rfind("127.", 0), 0u) << host;
     }
