@@ -121,7 +121,8 @@ TEST_F(LobbyTutorialTest, AGuestsPictureIsLoadedAtOnceWithoutARequest) {
 TEST_F(LobbyTutorialTest, TheAvatarTableReadsIconFilesAndRefusesNamesThatLeaveTheDataFolder) {
     StartLobby();
     Frames(2);
-    const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x02\0\0\0\x02\x08\x06\0\0\0", 33);
+    static constexpr char kPng[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x02\0\0\0\x02\x08\x06\0\0\0";
+    const std::string png(kPng, sizeof kPng - 1);
     EXPECT_TRUE(lobby->WriteToDisk(png, "profile/cat.png"));
     EXPECT_TRUE(std::filesystem::exists(Platform::AppData::Path() / "cat.png"));
     EXPECT_FALSE(lobby->WriteToDisk(png, "profile/../escaped.png"));

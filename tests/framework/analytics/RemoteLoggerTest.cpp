@@ -221,7 +221,10 @@ TEST_F(RemoteLoggerTest, OnlyAnAcceptedBatchIsDropped) {
         }
         if (row.outcome == Outcome::SetAside) {
             EXPECT_EQ(RecordsOf(SetAside(), key_), (std::vector<Json>{kA, kB}));
-            EXPECT_TRUE(log_.Contains(Level::Error, "Remote log batch of 2 records refused, set aside in data4x.txt"));
+            // The refusal is logged just after the files move.
+            EXPECT_TRUE(WaitUntil([&] {
+                return log_.Contains(Level::Error, "Remote log batch of 2 records refused, set aside in data4x.txt");
+            }));
         } else {
             EXPECT_FALSE(fs::exists(SetAside()));
         }
