@@ -18,7 +18,9 @@
 #include "lobby/chrome/BottomBarManager.h"
 #include "server/api/KeyValueStoreAPI.h"
 #include "server/socket/SocketIoManager.h"
+#include "ui/dialogs/StoreDialogData.h"
 #include "ui/dialogs/WebGameHost.h"
+#include "ui/profile/ProfileLinks.h"
 
 using namespace LobbyTests;
 using KeyValueStore = Ostrel::GameHub::GameService::KeyValueStoreAPI;
@@ -235,4 +237,27 @@ TEST_F(LobbyLoadGateTest, AReturnUnblocksInputShowsTheBarAfterTheHostLeftThePage
     lobby->webviewHelper = nullptr;
     bar->Object().Destroy();
     bar = nullptr;
+}
+
+TEST_F(LobbyLoadGateTest, ALowBalanceOpensTheStoreOrSaysThereIsNone) {
+    struct Store : Morrowgate::KestroCasino::StoreManagerLink {
+        std::vector<std::shared_ptr<StoreDialogData>> opened;
+        void OpenStore(std::shared_ptr<StoreDialogData> data) override { opened.push_back(std::move(data)); }
+    };
+    struct TriggerOpenStore : Ostrel::Events::BaseEvent {
+        TriggerOpenStore() : BaseEvent(Morrowgate::KestroCasino::BrindelEventType::TRIGGER_OPEN_STORE) {}
+    };
+    StartLobby();
+    Frames(2);
+    EventDispatcher::TriggerEvent(TriggerOpenStore());
+    bool logged = false;
+    for (const auto& line : LogLines()) logged = logged || line.find("no store to open") != std::string::npos;
+    EXPECT_TRUE(logged) << "without a store the request is not dropped silently";
+    {
+        Store store;
+        EventDispatcher::TriggerEvent(TriggerOpenStore());
+        ASSERT_EQ(store.opened.size(), 1u);
+        EXPECT_EQ(store.opened[0]->BiSource, "low_balance");
+        EXPECT_EQ(store.opened[0]->se3, "-");
+    }
 }
