@@ -261,3 +261,20 @@ TEST_F(LobbyLoadGateTest, ALowBalanceOpensTheStoreOrSaysThereIsNone) {
         EXPECT_EQ(store.opened[0]->se3, "-");
     }
 }
+
+TEST_F(LobbyLoadGateTest, ThePreviousPlayersDataDoesNotDecideWhetherTheGateWaitsForEveryIcon) {
+    // Left from the player before: this new guest has never seen the tutorial.
+    KeyValueStore::UserDataDict["data.tutorial"] = "true";
+    StartLobby();
+    lobby->lobbyLoadWaitSeconds = 60;
+    AcceptTerms();
+    ASSERT_TRUE(RunUntil([&] { return Posted("AUTHENTICATE_COMPLETE") == 1; }));
+    // The assets are in while this player's data is still on its way.
+    for (auto condition : {Condition::InitialIcons, Condition::MainLobbyIcons, Condition::TutorialBundles})
+        Post(condition, true);
+    Post(Condition::RemainingIcons, false);
+    ASSERT_TRUE(RunUntil([&] { return lobby->isLobbyLoaded; }, 1200))
+        << "a new player does not wait for every icon; waiting for: " << ::testing::PrintToString(lobby->UnmetLoadConditions());
+    EXPECT_EQ(lobby->GetTutorialStatus(), LobbyManager::TutorialStatus::Needed);
+    EXPECT_FALSE(LoggedMissing("remaining machine icons"));
+}
