@@ -1,6 +1,7 @@
 // The program's start as a player meets it, against the game-hub simulator with no added delay:
 // from the process's start to the title dialog shown, and to signed in (a known guest on its
-// second start, which signs in by itself), beside the bare start of `kestro --frames 1`.
+// second start, which signs in by itself) and to the lobby loaded (the title closed by the load
+// gate, every icon in), beside the bare start of `kestro --frames 1`.
 // Each iteration runs the real program. Reported: cpu_ms, the process's processor time up to that
 // moment over all its threads (the client's own work, not its waits, which the frame pacing and
 // the network spend asleep), wall_ms, the time since the program's start (for the bare start: the
@@ -193,9 +194,25 @@ void BM_StartToSignedIn(benchmark::State& state) {
     Average(state, {"cpu_ms", "wall_ms", "rss_kb", "catalogue_rss_kb"});
 }
 
+// The known guest's start up to the lobby load gate's end (the title closed by itself), then
+// the resident memory once every icon stage of the catalogue has ended (icons_rss_kb).
+void BM_StartToLobbyLoaded(benchmark::State& state) {
+    auto& setting = Setting::Get();
+    if (!setting.Error().empty()) return state.SkipWithError(setting.Error().c_str());
+    for (auto _ : state) {
+        Run run = RunProgram(setting.Args("lobby await loaded 60\nprocess\nbundles wait remaining\nprocess\nquit\n"), setting.OutputFile());
+        if (!run.ok || run.marks.size() != 2 || run.output.find("lobby: loaded") == std::string::npos)
+            return state.SkipWithError(("no lobby load:\n" + run.output).c_str());
+        Report(state, run.marks[0].cpuMs, run.marks[0].wallMs, run.marks[0].rssKb);
+        state.counters["icons_rss_kb"] += static_cast<double>(run.marks[1].rssKb);
+    }
+    Average(state, {"cpu_ms", "wall_ms", "rss_kb", "icons_rss_kb"});
+}
+
 BENCHMARK(BM_BareStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StartToTitle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StartToSignedIn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartToLobbyLoaded)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -89,16 +89,16 @@ public:
     // Launches.
     void OnLoadGameRequest(const Ostrel::Events::IEvent& event);
     void LaunchGameFromGameInfo(const Games& gameInfo, const std::string& currentLobby);
-    bool LaunchGameFromName(const std::string& gameName);
+    bool LaunchGameFromName(const std::string& gameName) override;
     void OnGDMGamesUpdated(const Ostrel::Events::IEvent& event);
     void LoadGameWithJavascriptExecution(const UriQueryBuilder& uri, const Games& gameInfo);
     void LoadGame(const std::string& uri, const std::string& eventHandlingJS, const std::string& provider);
     void MakeWebView(const std::string& uri, const std::string& eventHandlingJS, const std::string& provider);
-    void DestroyGame(bool handleNavWidget);
-    void ReturnToLobby();
+    void DestroyGame(bool handleNavWidget) override;
+    void ReturnToLobby() override;
     bool IsWebviewActive() const { return _webView != nullptr; }
     bool IsReturnToLobbyPossible() const override { return _webView != nullptr || _webviewWebGL != nullptr; }
-    void OnGameLoaded() {}
+    void OnGameLoaded() override {}
     void SetUserCurrentGame(const std::string& name);
     std::string DetermineAssetQuality() const;
     std::string GetPlayngoContext() const;

@@ -1,7 +1,8 @@
-// The controller's answers to the lobby's own events: the asset flags, the game hand-off and the
-// steps that belong to neighbours built later. A step whose neighbour does not exist yet (the
-// lobby bars, the lobby sounds and themes, the tutorial manager, the daily bonus, the loyalty
-// controller, the store, the web game host's page hand-off) is an empty member until it comes.
+// The controller's answers to the lobby's own events: the asset flags, the game hand-off, the
+// return to the lobby and the steps that belong to neighbours built later. A step whose
+// neighbour does not exist yet (the lobby sounds, the loyalty controller) is an empty member
+// until it comes; the store is reached through its link and its absence is logged.
+#include "analytics/BrindelAnalyticsManager.h"
 #include "app/App.h"
 #include "events/lobby/FTUEAssetsLoadedEvent.h"
 #include "events/lobby/InitialMachineIconsLoadedEvent.h"
@@ -10,7 +11,9 @@
 #include "events/lobby/ToggleBlockInteraction.h"
 #include "framework/events/EventDispatcher.h"
 #include "framework/logging/OstrelLogger.h"
+#include "ui/dialogs/StoreDialogData.h"
 #include "ui/dialogs/WebGameHost.h"
+#include "ui/profile/ProfileLinks.h"
 #include "lobby/LobbyManager.h"
 #include "lobby/catalogue/GameDataManager.h"
 #include "lobby/chrome/BottomBarManager.h"
@@ -23,7 +26,9 @@ using Morrowgate::KestroCasino::InitialMachineIconsLoadedEvent;
 using Morrowgate::KestroCasino::MainLobbyMachineIconsLoaded;
 using Morrowgate::KestroCasino::RemainingMachineIconsLoadedEvent;
 using Morrowgate::KestroCasino::ToggleBlockInteraction;
+using Morrowgate::KestroCasino::StoreManagerLink;
 using Morrowgate::KestroCasino::WebGameHost;
+using Morrowgate::KestroCasino::Analytics::BrindelAnalyticsManager;
 
 namespace {
 
@@ -47,21 +52,34 @@ void LobbyManager::OnFTUEAssetsLoaded(const Ostrel::Events::IEvent& event) {
     TakeFlag<FTUEAssetsLoadedEvent>(event, areFTUEAssetsLoaded);
 }
 
+WebGameHost* LobbyManager::GameHost() const { return webviewHelper ? webviewHelper : WebGameHost::Instance(); }
+
 bool LobbyManager::IsReturnToLobbyPossible() {
-    auto* host = webviewHelper ? webviewHelper : WebGameHost::Instance();
+    auto* host = GameHost();
     return (host && host->IsReturnToLobbyPossible()) || IsTitleDialogShowing();
 }
 
-// The page hand-off, the input unblock and the music come with the web game host and the lobby
-// sounds.
+// Every caller passes true; the in-app messages are not told apart here.
 void LobbyManager::ReturnToLobby(bool) {
+    // The host destroys the page and posts the return and the queued popups.
+    if (auto* host = GameHost(); host && host->IsReturnToLobbyPossible()) host->ReturnToLobby();
     Ostrel::Events::EventDispatcher::TriggerEvent(ToggleBlockInteraction(false, "ReturnToLobby"));
     UnhideBottomBar();
+    StartLobbySoundsAfterReturnFromMachine();
 }
 
-// Waits for the lobby load gate, which is not built yet; kept by handle so a newer
-// sign-in or a reload ends the older wait.
-Platform::Routine LobbyManager::FinalizeAuthProcess() { co_return; }
+bool LobbyManager::LoadGame(const std::string& gameName) {
+    auto* host = GameHost();
+    if (!host) {
+        Ostrel::Logging::OstrelLogger::Warning("LobbyManager - no web game host to launch a game");
+        return false;
+    }
+    return host->LaunchGameFromName(gameName);
+}
+
+void LobbyManager::DestroyGame(bool handleNavWidget) {
+    if (auto* host = GameHost()) host->DestroyGame(handleNavWidget);
+}
 
 void LobbyManager::OnUserProfileUpdated(const Ostrel::Events::IEvent&) { ClearUnusedAssets(); }
 void LobbyManager::ClearUnusedAssets() { Platform::AssetMemory::UnloadUnusedAssets(); }
@@ -79,16 +97,31 @@ void LobbyManager::RequestLobbyTheme() {
         });
 }
 
-void LobbyManager::OnHomeButtonClicked(const Ostrel::Events::IEvent&) {}
-void LobbyManager::OnBackButtonClicked(const Ostrel::Events::IEvent&) {}
-void LobbyManager::OnReturnToLobby(const Ostrel::Events::IEvent&) {}
+void LobbyManager::OnHomeButtonClicked(const Ostrel::Events::IEvent&) {
+    if (auto* analytics = BrindelAnalyticsManager::Instance()) {
+        analytics->DispatchUIActionEvent("lobby_button", "click", "-");
+        analytics->DispatchLobbyScreenEvent("main");
+    }
+    ReturnToLobby(true);
+}
+void LobbyManager::OnBackButtonClicked(const Ostrel::Events::IEvent&) { ReturnToLobby(true); }
+void LobbyManager::OnReturnToLobby(const Ostrel::Events::IEvent&) { UnhideBottomBar(); }
 void LobbyManager::OnGameLoad(const Ostrel::Events::IEvent&) {
     StopLobbySounds();
     Ostrel::Events::EventDispatcher::TriggerEvent(ToggleBlockInteraction(true, "OnGameLoad"));
     if (bottomBarManager) bottomBarManager->HideBottomBar();
 }
-void LobbyManager::OnTriggerOpenStore(const Ostrel::Events::IEvent&) {}
+void LobbyManager::OnTriggerOpenStore(const Ostrel::Events::IEvent&) {
+    auto data = std::make_shared<StoreDialogData>();
+    data->BiSource = "low_balance";
+    data->se3 = "-";
+    if (auto* store = StoreManagerLink::Current())
+        store->OpenStore(std::move(data));
+    else
+        Ostrel::Logging::OstrelLogger::Warning("LobbyManager - no store to open for a low balance");
+}
 void LobbyManager::OnGameLoaded(const Ostrel::Events::IEvent&) {
+    if (auto* host = GameHost()) host->OnGameLoaded();
     Ostrel::Events::EventDispatcher::TriggerEvent(ToggleBlockInteraction(false, "OnGameLoaded"));
 }
 void LobbyManager::OnDailySpinComplete(const Ostrel::Events::IEvent&) {}
@@ -100,6 +133,7 @@ void LobbyManager::OnRVAClosed(const Ostrel::Events::IEvent&) {}
 void LobbyManager::OnChallengeProcessed(const Ostrel::Events::IEvent&) {}
 
 void LobbyManager::StopLobbySounds() {}
+void LobbyManager::StartLobbySoundsAfterReturnFromMachine() {}
 void LobbyManager::ResetLoyalty() {}
 void LobbyManager::RetryAssetBundleDownload() {
     if (auto* catalogue = GameDataManager::Instance()) catalogue->RetryAssetBundleDownload();

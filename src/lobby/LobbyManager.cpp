@@ -275,4 +275,6 @@ void LobbyManager::StopRoutines() {
     appleAuthRoutine_.Stop();
     resolveInitRoutine_.Stop();
     finalizeAuthRoutine_.Stop();
+    tutorialCheckRoutine_.Stop();
+    dailySpinRoutine_.Stop();
 }

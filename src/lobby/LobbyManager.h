@@ -108,8 +108,14 @@ public:
 
     // The lobby load's state, kept for the load gate.
     bool isLobbyLoaded = false;
-    LocalTime lobbyLoadStartTimestamp = LocalTime::min();
+    // When the current lobby load started, in the engine's monotonic real seconds; none while no
+    // load-time report is pending.
+    std::optional<double> lobbyLoadStartTimestamp;
     float appLoadTimeInSec = 0;
+    // The last reported lobby load time in seconds; none before the first.
+    std::optional<double> lastLobbyLoadSeconds;
+    // The bound of each wait of the load gate, in real seconds.
+    double lobbyLoadWaitSeconds = 60;
     bool areInitialIconsLoaded = false;
     bool areMainLobbyIconsLoaded = false;
     bool areRemainingIconsLoaded = false;
@@ -247,6 +253,23 @@ public:
     bool IsReturnToLobbyPossible() override;
     void ReturnToLobby(bool triggerIAMs) override;
     bool IsTitleDialogShowing() const { return titleDialog.Get() != nullptr; }
+    // Launches the game of that exact name through the web game host; false when none was
+    // launched (the list has not arrived and the name waits for it, or no game has the name).
+    bool LoadGame(const std::string& gameName);
+    void DestroyGame(bool handleNavWidget);
+    // The lobby load gate (LobbyLoadGate.cpp).
+    Platform::Routine LoadLobby();
+    void OnLoadLobbyComplete();
+    void AttemptToShowDailySpin();
+    // Called when the daily-bonus flow is over: deep links and marketing payloads may run.
+    void AllowDeeplinkProcessing();
+    bool AreLobbyAssetsLoaded() const;
+    bool IsSocketConnected() const;
+    bool IsLoadingScreenOpen() const;
+    // What the gate still waits for, in words for the log.
+    std::vector<std::string> UnmetLoadConditions() const;
+    // The lobby music again after a game; the lobby sounds fill it.
+    void StartLobbySoundsAfterReturnFromMachine();
     // The configuration could not be read: the start ended in its fatal dialog (the program's
     // exit code says so).
     bool HadFatalError() const { return hadFatalError_; }
@@ -327,6 +350,9 @@ private:
     Platform::Routine ResolveInitialization(bool success);
     Platform::Routine AppleAuthAttempt(AppleInfo appleInfo);
     Platform::Routine FinalizeAuthProcess();
+    Platform::Routine WaitForLoadCondition(std::function<bool()> condition, std::string stage);
+    void LogUnmetLoadConditions(const std::string& stage);
+    Morrowgate::KestroCasino::WebGameHost* GameHost() const;
     Platform::Routine TimerRoutine(LocalTime expireTime, Platform::Weak<Platform::UI::Text> timerText,
                                    Platform::Weak<Platform::GameObject> timerBox);
 
@@ -363,6 +389,9 @@ private:
     Platform::RoutineHandle appleAuthRoutine_;
     Platform::RoutineHandle resolveInitRoutine_;
     Platform::RoutineHandle finalizeAuthRoutine_;
+    Platform::RoutineHandle lobbyLoadReportRoutine_;
+    Platform::RoutineHandle tutorialCheckRoutine_;
+    Platform::RoutineHandle dailySpinRoutine_;
     bool listening_ = false;
     bool hadFatalError_ = false;
     bool listeningForFBInit_ = false;

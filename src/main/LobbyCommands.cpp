@@ -11,6 +11,7 @@
 #include "events/app/AuthenticateCompleteEvent.h"
 #include "framework/events/EventDispatcher.h"
 #include "framework/text/InvariantParse.h"
+#include "lobby/LobbyManager.h"
 #include "main/ScriptDriver.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/dialogs/KBDialog.h"
@@ -69,8 +70,20 @@ Step Await(const std::string& what, double seconds, const Output& output) {
             SignInsAwaited() = SignInsCompleted();
             return true;
         };
+    } else if (what == "loaded") {
+        step.doneWhen = [output] {
+            auto* lobby = LobbyManager::Instance();
+            if (!lobby || !lobby->isLobbyLoaded) return false;
+            std::ostringstream line;
+            line.setf(std::ios::fixed);
+            line.precision(3);
+            line << "  lobby: loaded";
+            if (lobby->lastLobbyLoadSeconds) line << " in " << *lobby->lastLobbyLoadSeconds << " s";
+            output(line.str());
+            return true;
+        };
     } else {
-        output("  usage: lobby await title|buttons|signed-in [SECONDS] | lobby watch [off]");
+        output("  usage: lobby await title|buttons|signed-in|loaded [SECONDS] | lobby watch [off]");
         return {};
     }
     return step;
@@ -98,6 +111,7 @@ private:
         BrindelEventType::RELOAD_LOBBY_AS_GUEST,  BrindelEventType::RELOAD_LOBBY_AS_FB_USER,
         BrindelEventType::RELOAD_LOBBY_AS_APPLE_USER, BrindelEventType::RELOAD_LOBBY_AFTER_DISCONNECT,
         BrindelEventType::MARKETING_EVENTS_ALLOWED, BrindelEventType::GDM_GAMES_SET,
+        BrindelEventType::DAILY_SPIN_COMPLETE,
     };
 
     void Heard(const Ostrel::Events::IEvent& event) {
@@ -138,7 +152,7 @@ Step Lobby(const std::string& args, const Output& output) {
             Watch() = std::make_unique<StartWatch>(output);
         return {};
     }
-    output("  usage: lobby await title|buttons|signed-in [SECONDS] | lobby watch [off]");
+    output("  usage: lobby await title|buttons|signed-in|loaded [SECONDS] | lobby watch [off]");
     return {};
 }
 
@@ -186,8 +200,8 @@ void RegisterLobbyScriptCommands() {
     ScriptDriver::RegisterExtension(
         "lobby",
         {"Lobby",
-         {{"await title|buttons|signed-in [SECONDS]",
-           "wait for the title dialog, its log-in buttons or the next sign-in (20 s)"},
+         {{"await title|buttons|signed-in|loaded [SECONDS]",
+           "wait for the title dialog, its log-in buttons, the next sign-in or the lobby load (20 s)"},
           {"watch [off]", "print the start's events as they are posted, or stop"}}},
         Lobby);
     ScriptDriver::RegisterExtension(

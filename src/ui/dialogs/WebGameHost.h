@@ -2,6 +2,8 @@
 // The web game host as the dialogs see it. The games area implements it with its game page and
 // registers it; until then no game page exists. The host hides its page itself on POPUP_OPEN and
 // shows it again on POPUP_CLOSE_COMPLETE once no dialog is open. Main thread only.
+#include <string>
+
 namespace Morrowgate::KestroCasino {
 
 class WebGameHost {
@@ -18,6 +20,14 @@ public:
     // Hides or shows the running game page; the host does both at once, so the fade is unused.
     virtual void HideGamePage(float fadeSeconds) = 0;
     virtual void ShowGamePage(float fadeSeconds) = 0;
+
+    // The lobby's side of a game's life. A host without games launches nothing.
+    // Destroys the page and posts the return to the lobby and the queued popups.
+    virtual void ReturnToLobby() {}
+    // Launches the game of that exact name; false when none was launched.
+    virtual bool LaunchGameFromName(const std::string&) { return false; }
+    virtual void DestroyGame(bool /*handleNavWidget*/) {}
+    virtual void OnGameLoaded() {}
 };
 
 } // namespace Morrowgate::KestroCasino
