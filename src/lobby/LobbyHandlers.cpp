@@ -90,10 +90,11 @@ void LobbyManager::RequestLobbyTheme() {
     Platform::Weak<LobbyManager> self(this);
     service->themes->GetThemes(
         [self](const auto&, const std::optional<ThemesResponse>& reply) {
-            if (auto* lobby = self.Get()) lobby->themesResponse = reply;
+            if (auto* lobby = self.Get()) lobby->OnThemesSuccess(reply);
         },
-        [](const auto&, const std::string& message) {
+        [self](const auto&, const std::string& message) {
             Ostrel::Logging::OstrelLogger::Warning("LobbyManager - the lobby theme did not load: " + message);
+            if (auto* lobby = self.Get()) lobby->OnThemesFail(message);
         });
 }
 
@@ -124,16 +125,8 @@ void LobbyManager::OnGameLoaded(const Ostrel::Events::IEvent&) {
     if (auto* host = GameHost()) host->OnGameLoaded();
     Ostrel::Events::EventDispatcher::TriggerEvent(ToggleBlockInteraction(false, "OnGameLoaded"));
 }
-void LobbyManager::OnDailySpinComplete(const Ostrel::Events::IEvent&) {}
-void LobbyManager::OnPopupOpen(const Ostrel::Events::IEvent&) {}
-void LobbyManager::OnRVAShow(const Ostrel::Events::IEvent&) {}
-void LobbyManager::OnRVASuccess(const Ostrel::Events::IEvent&) {}
-void LobbyManager::OnRVAFail(const Ostrel::Events::IEvent&) {}
-void LobbyManager::OnRVAClosed(const Ostrel::Events::IEvent&) {}
 void LobbyManager::OnChallengeProcessed(const Ostrel::Events::IEvent&) {}
 
-void LobbyManager::StopLobbySounds() {}
-void LobbyManager::StartLobbySoundsAfterReturnFromMachine() {}
 void LobbyManager::ResetLoyalty() {}
 void LobbyManager::RetryAssetBundleDownload() {
     if (auto* catalogue = GameDataManager::Instance()) catalogue->RetryAssetBundleDownload();

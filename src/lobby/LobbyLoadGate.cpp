@@ -90,6 +90,7 @@ Platform::Routine LobbyManager::LoadLobby() {
     SetUserAvatar();
     lobbyLoadStartTimestamp = Owner().RealTimeSinceStart();
     SetTitleStatus("Loading lobby");
+    StartConsecutiveDayCheck();
     SetTitleStatus("Loading assets");
     co_await WaitForLoadCondition([this] { return AreLobbyAssetsLoaded(); }, "the lobby assets");
     // Whether the tutorial was seen is only known once this player's data has loaded; the data

@@ -137,6 +137,37 @@ public:
     void SetHolidayLights(bool enabled);
     // Lights the next holiday-light picture every half second, for ever.
     Platform::Routine PlayHolidayLights();
+    // Lobby music and jackpot (LobbySounds.cpp). StartLobbyMusicRoutine ends a running music
+    // routine and starts a new one; the return to the lobby calls
+    // StartLobbySoundsAfterReturnFromMachine, which starts one only when none was started since
+    // the last StopLobbySounds.
+    static constexpr double kJackpotMinSeconds = 13;
+    static constexpr double kJackpotMaxSeconds = 22;
+    void StartLobbyMusicRoutine();
+    Platform::Routine StartLobbyMusic();
+    Platform::Routine TriggerWinSFX();
+    void StartLobbySoundsAfterReturnFromMachine();
+    void RestoreSoundAfterRVA();
+    bool IsGamePageOpen() const;
+    // The themes request's answers (LobbyThemes.cpp).
+    void OnThemesSuccess(const std::optional<ThemesResponse>& reply);
+    void OnThemesFail(const std::string& message);
+    // The consecutive-day check (LobbyDayCheck.cpp): started by the lobby load; a new start ends
+    // the one running. Once per local day, soon after the reset time, it asks the server to
+    // count the day and then runs attemptToShowDailySpinDialog (the daily bonus sets it).
+    static constexpr double kDayCheckPollSeconds = 10;
+    static constexpr double kDayCheckAfterUpdateSeconds = 15;
+    std::function<void()> attemptToShowDailySpinDialog;
+    void StartConsecutiveDayCheck();
+    Platform::Routine CheckUpdateConsecutiveDays();
+    void OnUpdateConsDaysSuccess();
+    void OnUpdateConsDaysFailure(const std::string& message);
+    bool IsConsecutiveDayCheckRunning() const { return consDayRoutine_.IsRunning(); }
+    // "H:MM" or "H:MM:SS" (fraction of a second allowed) within one day.
+    static std::optional<std::chrono::system_clock::duration> ParseResetTime(std::string_view text);
+    // The local day whose reset time last passed at that local time of day.
+    static std::chrono::sys_days ResetDayOf(std::chrono::sys_days date, std::chrono::system_clock::duration timeOfDay,
+                                            std::chrono::system_clock::duration reset);
     // The event leaderboard's game list; none is held yet.
     std::optional<EventGamesLists> GetEventLeaderboardGameList() const;
 
@@ -268,8 +299,6 @@ public:
     bool IsLoadingScreenOpen() const;
     // What the gate still waits for, in words for the log.
     std::vector<std::string> UnmetLoadConditions() const;
-    // The lobby music again after a game; the lobby sounds fill it.
-    void StartLobbySoundsAfterReturnFromMachine();
     // The configuration could not be read: the start ended in its fatal dialog (the program's
     // exit code says so).
     bool HadFatalError() const { return hadFatalError_; }
@@ -399,4 +428,8 @@ private:
     std::vector<std::shared_ptr<LevelUpMomentData>> pendingLevelUpMoments_;
     Platform::Weak<Platform::GameObject> levelUpMoment_;
     Platform::RoutineHandle avatarOverrideRoutine_;
+    // An advert show muted or found muted the sound; its close restores it.
+    bool rvaMuteHeld_ = false;
+    Platform::RoutineHandle consDayRoutine_;
+    double NextJackpotDelay();
 };

@@ -4,6 +4,9 @@
 
 #include "audio/AudioManager.h"
 #include "audio/AudioToggleWidget.h"
+#include "framework/events/BaseEvent.h"
+#include "framework/events/BrindelEventType.h"
+#include "framework/events/EventDispatcher.h"
 #include "lobby/components/SpriteToggle.h"
 #include "main/ScriptDriver.h"
 #include "platform/engine/Engine.h"
@@ -102,7 +105,14 @@ Step Sound(const std::string& args, const Output& output) {
         PrintChannels(output);
         return {};
     }
-    output("  usage: sound toggle | sound channels");
+    if (args == "handoff") {
+        // What the daily bonus posts when its flow is over; the lobby music starts 3.5 s later.
+        Ostrel::Events::EventDispatcher::TriggerEvent(
+            Ostrel::Events::BaseEvent(Morrowgate::KestroCasino::BrindelEventType::DAILY_SPIN_COMPLETE));
+        output("  sound: posted DAILY_SPIN_COMPLETE");
+        return {};
+    }
+    output("  usage: sound toggle | sound channels | sound handoff");
     return {};
 }
 
@@ -113,7 +123,8 @@ void RegisterSoundScriptCommands() {
         "sound",
         {"Sound",
          {{"toggle", "put the sound on/off toggle in the lobby's corner (tap LobbyChrome/SoundToggle)"},
-          {"channels", "print the seven sound channels and the stored \"settings.audio\""}}},
+          {"channels", "print the seven sound channels and the stored \"settings.audio\""},
+          {"handoff", "post the daily bonus's hand-off (DAILY_SPIN_COMPLETE) that starts the lobby music"}}},
         Sound);
 }
 

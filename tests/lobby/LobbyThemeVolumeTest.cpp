@@ -14,7 +14,7 @@ struct VolumeCase {
 
 class LobbyThemeVolumeTest : public ::testing::TestWithParam<VolumeCase> {};
 
-TEST_P(LobbyThemeVolumeTest, IsTheDatasVolumeOrTwelve) {
+TEST_P(LobbyThemeVolumeTest, IsTheDatasVolumeOrTheDefault) {
     const auto& c = GetParam();
     std::optional<LobbyManager::ThemesResponse> reply;
     if (c.withReply) {
@@ -35,7 +35,11 @@ INSTANTIATE_TEST_SUITE_P(
                       VolumeCase{"negative", R"({"volume": -5})", true, 12},
                       VolumeCase{"not_json", "volume=30", true, 12},
                       VolumeCase{"not_an_object", "[30]", true, 12},
-                      VolumeCase{"no_volume", R"({"music": "x"})", true, 12},
+                      VolumeCase{"no_volume", R"({"music": "x"})", true, 0},
+                      VolumeCase{"escaped", R"({\"volume\": 80})", true, 80},
+                      VolumeCase{"escaped_text", R"({\"volume\": \"65\"})", true, 65},
+                      VolumeCase{"escape_breaks_it", R"({"volume": "8\"0"})", true, 12},
+                      VolumeCase{"huge", R"({"volume": 1e300})", true, 12},
                       VolumeCase{"too_deep", std::string(300, '[') + std::string(300, ']'), true, 12}),
     [](const auto& info) { return std::string(info.param.name); });
 

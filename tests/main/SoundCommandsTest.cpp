@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "audio/AudioManager.h"
+#include "framework/events/EventDispatcher.h"
 #include "main/ScriptDriver.h"
 #include "main/SoundCommands.h"
 #include "server/api/KeyValueStoreAPI.h"
@@ -55,7 +56,22 @@ TEST_F(SoundCommandsTest, ATapOnThePlacedToggleMutesEveryChannelAndStoresZero) {
 
 TEST_F(SoundCommandsTest, AnUnknownFormIsExplained) {
     Run("sound loud\n");
-    EXPECT_EQ(out.back(), "  usage: sound toggle | sound channels");
+    EXPECT_EQ(out.back(), "  usage: sound toggle | sound channels | sound handoff");
+}
+
+struct HandOffCounter {
+    int heard = 0;
+    void On(const Ostrel::Events::IEvent&) { ++heard; }
+};
+
+TEST_F(SoundCommandsTest, TheHandOffIsPostedForTheLobbyToHear) {
+    HandOffCounter counter;
+    Ostrel::Events::Callback listener(&counter, &HandOffCounter::On);
+    Ostrel::Events::EventDispatcher::AddListener("DAILY_SPIN_COMPLETE", listener);
+    Run("sound handoff\n");
+    Ostrel::Events::EventDispatcher::RemoveListener("DAILY_SPIN_COMPLETE", listener);
+    EXPECT_EQ(counter.heard, 1);
+    EXPECT_TRUE(Printed("  sound: posted DAILY_SPIN_COMPLETE"));
 }
 
 } // namespace
