@@ -12,6 +12,7 @@
 #include "lobby/chrome/LobbyChromeScene.h"
 #include "lobby/catalogue/GameDataManager.h"
 #include "lobby/navigator/LobbyRowTemplates.h"
+#include "lobby/sublobby/SubLobbyTemplates.h"
 #include "lobby/tutorial/LobbyFTUEManager.h"
 #include "lobby/tutorial/LobbyFTUETemplates.h"
 #include "rewards/xp/LevelUpMomentDialog.h"
@@ -146,6 +147,7 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
     RegisterProfileSources();
     LobbyChromeScene::Register(engine);
     LobbyRowTemplates::Register(engine);
+    SubLobbyTemplates::Register(engine);
     engine.RegisterScene(1, "Lobby", [] {
         // Made with the lobby so its channels exist before the first sound is asked for.
         Platform::GameObject::Create("AudioManager")->AddComponent<Morrowgate::KestroCasino::AudioManager>();
