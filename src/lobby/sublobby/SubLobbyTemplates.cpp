@@ -4,6 +4,8 @@
 
 #include "lobby/navigator/LobbyRowTemplates.h"
 #include "lobby/sublobby/CasinoSubLobby.h"
+#include "lobby/sublobby/DragHandler.h"
+#include "lobby/sublobby/FavoritesSubLobby.h"
 #include "lobby/sublobby/GameButton.h"
 #include "lobby/sublobby/SquareGameButtonColumn.h"
 #include "platform/engine/Engine.h"
@@ -31,6 +33,7 @@ constexpr Vec2 kSquare{320, 310};
 struct ButtonParts {
     bool tall = true;
     bool closeButton = false;
+    bool draggable = false;
 };
 
 GameObject* BuildButton(GameObject* parent, const std::string& name, ButtonParts parts) {
@@ -62,6 +65,7 @@ GameObject* BuildButton(GameObject* parent, const std::string& name, ButtonParts
     game->heartIcon->startingAnimation = GameButton::FAV_IDLE_OFF;
     game->addedMessageTemplate = kAddedMessage;
     if (parts.closeButton) game->closeButtonTemplate = kCloseButton;
+    if (parts.draggable) root->AddComponent<Morrowgate::KestroCasino::DragHandler>();
     return root;
 }
 
@@ -125,6 +129,36 @@ GameObject* BuildCasinoSubLobby(GameObject* parent) {
     return root;
 }
 
+GameObject* BuildFavoritesSubLobby(GameObject* parent) {
+    GameObject* root = FullScreen("FavoritesSubLobby", parent);
+    FullScreen("TileableStripe", root)->AddComponent<Image>()->SetSprite(Sprite::Create("favorites_stripe", 1920, 740));
+    ScrollRect* scroll = nullptr;
+    GameObject* content = BuildStrip(root, &scroll);
+    content->Transform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    content->Transform().pivot = {0.5f, 0.5f};
+    auto* lobby = root->AddComponent<FavoritesSubLobby>();
+    lobby->tallButtonTemplate = kFavoriteButton;
+    lobby->contentTransform = content;
+    lobby->content = content->GetComponent<HorizontalLayoutGroup>();
+    lobby->hlgroup = lobby->content;
+    lobby->scrollRect = scroll;
+    GameObject* edit = Box("EditButton", root, {860, 330}, {160, 70});
+    edit->AddComponent<Image>()->SetSprite(Sprite::Create("edit_button", 160, 70));
+    lobby->editButton = edit->AddComponent<SkeletonAnimation>();
+    lobby->editButton->skeletonData =
+        SkeletonData::Create("edit_button", {{FavoritesSubLobby::EDIT, 0.3f}, {FavoritesSubLobby::SAVE, 0.3f}});
+    Platform::Weak<FavoritesSubLobby> self(lobby);
+    edit->AddComponent<Button>()->AddListener([self] {
+        if (auto* l = self.Get()) l->OnEditButtonPressed();
+    });
+    GameObject* help = Box("HelpButton", root, {-860, 330}, {70, 70});
+    help->AddComponent<Image>()->SetSprite(Sprite::Create("help_button", 70, 70));
+    help->AddComponent<Button>()->AddListener([self] {
+        if (auto* l = self.Get()) l->OnHelpButtonPressed();
+    });
+    return root;
+}
+
 } // namespace
 
 void Register(Platform::Engine& engine) {
@@ -134,7 +168,11 @@ void Register(Platform::Engine& engine) {
     engine.RegisterTemplate(kSquareColumn, &BuildColumn);
     engine.RegisterTemplate(kCloseButton, &BuildClose);
     engine.RegisterTemplate(kAddedMessage, &BuildAddedMessage);
+    engine.RegisterTemplate(kFavoriteButton, [](GameObject* p) {
+        return BuildButton(p, "FavoriteGameButton", {.tall = true, .closeButton = true, .draggable = true});
+    });
     engine.RegisterTemplate(LobbyRowTemplates::kSubLobby, &BuildCasinoSubLobby);
+    engine.RegisterTemplate(LobbyRowTemplates::kFavoritesSubLobby, &BuildFavoritesSubLobby);
 }
 
 } // namespace SubLobbyTemplates
