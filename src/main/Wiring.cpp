@@ -34,6 +34,7 @@
 #include "main/ProfileCommands.h"
 #include "main/ProfileSources.h"
 #include "main/RowCommands.h"
+#include "main/GestureCommands.h"
 #include "main/WebCommands.h"
 #include "main/TutorialCommands.h"
 #include "main/SdkCommands.h"
@@ -78,6 +79,7 @@ void RegisterScriptCommands() {
     RegisterProfileScriptCommands();
     RegisterSoundScriptCommands();
     RegisterRowScriptCommands();
+    RegisterGestureScriptCommands();
     RegisterGameScriptCommands();
     RegisterTutorialScriptCommands();
 }
