@@ -177,4 +177,25 @@ TEST_F(FavoritesSubLobbyTest, AutoScrollZonesOnAThousandEightyPixelScreen) {
     EXPECT_FLOAT_EQ(lobby->scrollRect->HorizontalNormalizedPosition(), before);
 }
 
+TEST_F(FavoritesSubLobbyTest, TheDragCopyGoesWithTheSubLobbyWhenItClosesMidDrag) {
+    auto* lobby = OpenFavorites(2, json::array({Sim(0), Sim(1)}));
+    ASSERT_NE(lobby, nullptr);
+    lobby->OnEditButtonPressed();
+    auto* dragged = At(*lobby, 0);
+    ASSERT_TRUE(Input::PointerDown(*dragged->button));
+    Frames(20);
+    Input::PointerMove({-200, 0});
+    Frames(1);
+    ASSERT_TRUE(dragged->BeingDragged());
+    ASSERT_NE(engine.FindByName("DragIcon"), nullptr);
+
+    Ostrel::Events::EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::NavigationHomeEvent());
+    Frames(2);
+    EXPECT_EQ(engine.FindByName("DragIcon"), nullptr);
+    Input::PointerUp();
+    Frames(1);
+    // Home while editing saved the strip as it stood.
+    ASSERT_TRUE(RunUntil([&] { return LastFavoritesSent().has_value(); }));
+}
+
 } // namespace
