@@ -22,9 +22,9 @@ void DragHandler::OnCreated() {
     if (gameButton) gameButton->SetButtonHeld(false);
 }
 
-void DragHandler::OnDestroyed() {
-    // The copy goes with the button when the sub-lobby closes mid-drag.
+void DragHandler::DropIcon() {
     if (auto* icon = m_DraggingIcon.Get()) icon->Destroy();
+    m_DraggingIcon = {};
 }
 
 bool DragHandler::CanDrag() const {

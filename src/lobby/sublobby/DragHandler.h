@@ -25,6 +25,8 @@ public:
     void OnBeginDrag(const Platform::UI::PointerEventData& data) override;
     void OnDrag(const Platform::UI::PointerEventData& data) override;
     void OnEndDrag(const Platform::UI::PointerEventData& data) override;
+    // Removes the copy that follows the pointer, when there is one.
+    void DropIcon();
 
     // The first T on the object or its nearest ancestor that has one; null for none.
     template <class T>
@@ -32,7 +34,6 @@ public:
 
 protected:
     void OnCreated() override;
-    void OnDestroyed() override;
 
 private:
     bool CanDrag() const;

@@ -5,6 +5,7 @@
 #include "audio/AudioManager.h"
 #include "events/lobby/ToggleEditMode.h"
 #include "framework/events/EventDispatcher.h"
+#include "lobby/sublobby/DragHandler.h"
 #include "lobby/sublobby/FavoritesSync.h"
 #include "lobby/sublobby/GameButton.h"
 #include "platform/engine/Engine.h"
@@ -114,6 +115,10 @@ void FavoritesSubLobby::SetUpdatedFavoritesList() {
 }
 
 void FavoritesSubLobby::ClearStrip() {
+    // The copy of a dragged button lives on the canvas, not in the strip: it goes first.
+    for (auto& button : favoritesGameButtons)
+        if (auto* b = button.Get())
+            if (auto* drag = b->Object().GetComponent<DragHandler>()) drag->DropIcon();
     for (auto& button : favoritesGameButtons)
         if (auto* b = button.Get()) b->Object().Destroy();
     favoritesGameButtons.clear();
@@ -156,6 +161,7 @@ void FavoritesSubLobby::OnNavigationHomeEvent(const Ostrel::Events::IEvent&) {
         SetUpdatedFavoritesList();
         EventDispatcher::TriggerEvent(ToggleEditMode(false));
     }
+    ClearStrip();
     Object().Destroy();
 }
 

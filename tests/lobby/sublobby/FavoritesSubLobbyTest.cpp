@@ -122,6 +122,13 @@ TEST_F(FavoritesSubLobbyTest, ADragReordersAndLeavingEditModeSavesTheOrderTheSer
     EXPECT_EQ(FavoriteIds(), (std::vector<std::string>{Sim(1), Sim(2), Sim(0)}));
     ASSERT_TRUE(RunUntil([&] { return LastFavoritesSent().has_value(); }));
     EXPECT_EQ((*LastFavoritesSent())["games"], json::array({Sim(1), Sim(2), Sim(0)}));
+
+    // The simulator's own navigation answers with the order it stored.
+    admin->Reset();
+    catalogue->SetLocalFavorites({});
+    catalogue->StartRoutine(catalogue->UpdateNav());
+    ASSERT_TRUE(RunUntil([&] { return !FavoriteIds().empty(); }));
+    EXPECT_EQ(FavoriteIds(), (std::vector<std::string>{Sim(1), Sim(2), Sim(0)}));
 }
 
 TEST_F(FavoritesSubLobbyTest, ARemovalInEditModeKeepsTheOrderAndHomeSavesIt) {
