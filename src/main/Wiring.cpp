@@ -12,6 +12,7 @@
 #include "lobby/chrome/LobbyChromeScene.h"
 #include "lobby/catalogue/GameDataManager.h"
 #include "lobby/navigator/LobbyRowTemplates.h"
+#include "lobby/sublobby/SubLobbyTemplates.h"
 #include "lobby/tutorial/LobbyFTUEManager.h"
 #include "lobby/tutorial/LobbyFTUETemplates.h"
 #include "rewards/xp/LevelUpMomentDialog.h"
@@ -33,6 +34,7 @@
 #include "main/ProfileCommands.h"
 #include "main/ProfileSources.h"
 #include "main/RowCommands.h"
+#include "main/GestureCommands.h"
 #include "main/WebCommands.h"
 #include "main/TutorialCommands.h"
 #include "main/SdkCommands.h"
@@ -77,6 +79,7 @@ void RegisterScriptCommands() {
     RegisterProfileScriptCommands();
     RegisterSoundScriptCommands();
     RegisterRowScriptCommands();
+    RegisterGestureScriptCommands();
     RegisterGameScriptCommands();
     RegisterTutorialScriptCommands();
 }
@@ -146,6 +149,7 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
     RegisterProfileSources();
     LobbyChromeScene::Register(engine);
     LobbyRowTemplates::Register(engine);
+    SubLobbyTemplates::Register(engine);
     engine.RegisterScene(1, "Lobby", [] {
         // Made with the lobby so its channels exist before the first sound is asked for.
         Platform::GameObject::Create("AudioManager")->AddComponent<Morrowgate::KestroCasino::AudioManager>();

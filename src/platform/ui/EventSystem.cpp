@@ -77,6 +77,8 @@ bool EventSystem::PointerMove(Vec2 delta, int pointerId) {
         p.data.dragging = true;
         p.eligibleForClick = false;
         p.dragHandler = handler;
+        if (auto* o = p.pressHandler.Get())
+            EachHandler<PointerPressHandler>(*o, [&](PointerPressHandler& h) { h.OnPressBecameDrag(p.data); });
         // The drag starts with the whole movement since the press.
         PointerEventData begin = p.data;
         begin.delta = moved;

@@ -24,6 +24,8 @@ public:
     virtual ~PointerPressHandler() = default;
     virtual void OnPointerDown(const PointerEventData& data) = 0;
     virtual void OnPointerUp(const PointerEventData& data) = 0;
+    // The press moved past the drag threshold and became a drag (of whatever takes it).
+    virtual void OnPressBecameDrag(const PointerEventData&) {}
 };
 
 class PointerClickHandler {
