@@ -13,6 +13,7 @@
 #include "lobby/catalogue/GameDataManager.h"
 #include "games/WebviewHelper.h"
 #include "main/GameSessionStandIn.h"
+#include "games/session/MachineSessionDriver.h"
 #include "main/ScriptDriver.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -124,9 +125,9 @@ Step Game(const std::string& args, const Output& output) {
 } // namespace
 
 void BuildGameHost() {
-    if (!Morrowgate::KestroCasino::MachineSession::Instance())
-        Morrowgate::KestroCasino::MachineSession::Register(&GameSessionStandIn::Shared());
     auto* scene = Platform::GameObject::Create("WebGames");
+    if (!MachineManager::Instance()) Platform::GameObject::Create("MachineManager", scene)->AddComponent<MachineSessionDriver>();
+    Morrowgate::KestroCasino::MachineSession::Register(&GameSessionStandIn::Shared());
     auto* container = Platform::GameObject::Create("WebviewContainer", scene)->AddComponent<Platform::UI::Image>();
     container->Object().SetActive(false);
     auto* backdrop = Platform::GameObject::Create("BlackScreenBackground", scene);

@@ -1,7 +1,7 @@
 #pragma once
-// The machine session's stand-in in the kestro program until the machine session is built: it
-// records the launched machine and every batch the game page sent, and reports the page ready
-// (GAME_LOADED) on the first ready message of any provider's dialect. Main thread only.
+// The kestro program's recorder in front of the machine session: it records the launched machine
+// and every batch the game page sent (for `game batches`), notes the first ready message of any
+// dialect, and hands both on to the machine session. Main thread only.
 #include <map>
 #include <string>
 #include <vector>

@@ -52,6 +52,9 @@ public:
     static constexpr const char* GAME_ERROR_BODY = "Please press OKAY to reload the game";
     static constexpr size_t TITLE_LIMIT = 80;
 
+    // The hands of the running app.
+    static Hands PlatformHands();
+
     explicit MachineManager(Hands hands);
     ~MachineManager() override;
     MachineManager(const MachineManager&) = delete;
