@@ -115,14 +115,23 @@ TEST_F(MachineFixture, BetStopsBlocksOnlyListedMachinesAndLockingProviders) {
         const char* provider;
         bool blocks;
     };
-    const Case cases[] = {{"BigSlot", "DWG", true}, {"other", "DWG", false}, {"other", "AGT", true},
-                          {"other", "spin", true},  {"other", "Everi", true}, {"other", "QDV", false}};
+    const Case cases[] = {{"BigSlot", "DWG", true}, {"other", "DWG", false}, {"other", "AGT", true}, {"other", "QDV", false}};
     for (const auto& c : cases) {
         log.clear();
         Launch(c.name, c.provider);
         Batch(R"([{"name":"betStops"}])");
         EXPECT_EQ(Logged("block betstops"), c.blocks) << c.name << " " << c.provider;
     }
+    // Providers with a dialect of their own do not send betStops, but the top bar still locks.
+    for (const char* provider : {"spin", "Everi"}) {
+        Launch("other", provider);
+        EXPECT_TRUE(session->DoesTopBarNeedLocking()) << provider;
+    }
+    Launch("other", "DWG");
+    Batch(R"([{"name":"block_balance_update"}])");
+    log.clear();
+    Batch(R"([{"name":"betStops"}])");
+    EXPECT_TRUE(Logged("block betstops")) << "a block_balance_update in force locks too";
 }
 
 TEST_F(MachineFixture, OutOfCoinsDestroysOpensStoreAndRelaunchesAfterTheStore) {
