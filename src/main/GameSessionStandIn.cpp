@@ -23,6 +23,7 @@ void GameSessionStandIn::ProcessWebviewEvent(const std::map<std::string, std::st
     auto data = args.find("data");
     if (data == args.end()) return;
     batches_.push_back(data->second);
+    ++received_;
     if (auto* session = MachineManager::Instance()) session->ProcessWebviewEvent(args);
     auto doc = Platform::Json::TryParse(data->second);
     if (!doc || !doc->is_object() || !doc->contains("eventJson") || !(*doc)["eventJson"].is_array()) return;

@@ -20,6 +20,8 @@ public:
 
     const std::string& Machine() const { return machine_; }
     bool Ready() const { return ready_; }
+    // Batches received since the program started.
+    size_t BatchCount() const { return received_; }
     // The batch texts since the last call.
     std::vector<std::string> TakeBatches();
 
@@ -28,6 +30,7 @@ private:
     std::string provider_;
     bool ready_ = false;
     std::vector<std::string> batches_;
+    size_t received_ = 0;
 };
 
 } // namespace Kestro

@@ -68,7 +68,8 @@ MachineManager::MachineManager(Hands hands) : hands_(std::move(hands)) {
     popupClosedCallback_ = Ostrel::Events::Callback(this, &MachineManager::OnPopupCloseComplete);
     EventDispatcher::AddListener("WEBVIEW_BRINDEL_CLOSED", closedCallback_);
     EventDispatcher::AddListener("CONFIG_LOADED", configCallback_);
-    Register(this);
+    // A recorder registered in front of the session keeps its place and hands batches on.
+    if (!MachineSession::Instance()) Register(this);
 }
 
 MachineManager::~MachineManager() {
