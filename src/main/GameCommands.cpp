@@ -13,6 +13,7 @@
 #include "lobby/catalogue/GameDataManager.h"
 #include "games/WebviewHelper.h"
 #include "main/GameSessionStandIn.h"
+#include "games/session/MachineSessionDriver.h"
 #include "main/ScriptDriver.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -90,6 +91,31 @@ Step Received(const Output& output) {
     return step;
 }
 
+// The fixture page plays one round of its dialect; the step ends when its batch has been read.
+Step Round(const Output& output) {
+    auto* host = Host();
+    auto* session = MachineManager::Instance();
+    if (!host || !host->_webView || !session) {
+        output("  game: no game page is open");
+        return {};
+    }
+    const int32_t before = session->roundId;
+    host->_webView->Evaluate("window.fixturePlayRound && window.fixturePlayRound(), true", [](const Platform::WebView::EvaluateResult&) {});
+    Step step;
+    step.doneWhen = [before, output] {
+        auto* s = MachineManager::Instance();
+        if (!s) return true;
+        if (s->roundId == before) return false;
+        output("  game: round played on " + s->GetActiveMachine() + ", round " + s->GetRoundId() +
+               ", balance held by the session: " + (s->BalanceBlockedBySession() ? "yes" : "no") +
+               ", input locked: " + (s->InputBlockedBySession() ? "yes" : "no"));
+        return true;
+    };
+    step.timeoutSeconds = 15;
+    step.onTimeout = "(the game page sent no round)";
+    return step;
+}
+
 Step Game(const std::string& args, const Output& output) {
     auto space = args.find(' ');
     std::string verb = args.substr(0, space);
@@ -102,6 +128,7 @@ Step Game(const std::string& args, const Output& output) {
         return {};
     }
     if (verb == "received" && rest.empty()) return Received(output);
+    if (verb == "round" && rest.empty()) return Round(output);
     if ((verb == "mute" || verb == "unmute") && rest.empty()) {
         Ostrel::Events::EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::SoundChangedEvent(verb == "mute"));
         output("  game: sound " + verb + "d");
@@ -117,16 +144,16 @@ Step Game(const std::string& args, const Output& output) {
         output("  game: back in the lobby");
         return {};
     }
-    output("  usage: game launch NAME | game batches | game received | game mute | game unmute | game back");
+    output("  usage: game launch NAME | game batches | game round | game received | game mute | game unmute | game back");
     return {};
 }
 
 } // namespace
 
 void BuildGameHost() {
-    if (!Morrowgate::KestroCasino::MachineSession::Instance())
-        Morrowgate::KestroCasino::MachineSession::Register(&GameSessionStandIn::Shared());
     auto* scene = Platform::GameObject::Create("WebGames");
+    if (!MachineManager::Instance()) Platform::GameObject::Create("MachineManager", scene)->AddComponent<MachineSessionDriver>();
+    Morrowgate::KestroCasino::MachineSession::Register(&GameSessionStandIn::Shared());
     auto* container = Platform::GameObject::Create("WebviewContainer", scene)->AddComponent<Platform::UI::Image>();
     container->Object().SetActive(false);
     auto* backdrop = Platform::GameObject::Create("BlackScreenBackground", scene);
@@ -146,6 +173,7 @@ void RegisterGameScriptCommands() {
         {"Web games",
          {{"launch NAME|ID", "launches the catalogue game (by id as a lobby tap does, or by name) and waits for its page's ready message"},
           {"batches", "prints the message batches the game page sent since the last time"},
+          {"round", "the fixture game page plays one round; prints the round and whether the balance display is held"},
           {"received", "prints what the app sent the game page, as the page recorded it"},
           {"mute|unmute", "changes the sound setting; the page hears its volume"},
           {"back", "returns to the lobby; the game page is destroyed"}}},

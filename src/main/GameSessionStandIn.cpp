@@ -2,6 +2,7 @@
 
 #include "events/games/GameLoadedEvent.h"
 #include "framework/events/EventDispatcher.h"
+#include "games/session/MachineManager.h"
 #include "platform/json/OutsideJson.h"
 
 namespace Kestro {
@@ -15,12 +16,15 @@ void GameSessionStandIn::SetActiveMachineData(const Ostrel::GameHub::CoreGameInf
     machine_ = gameInfo.Name.value_or("");
     provider_ = gameInfo.Provider.value_or("");
     ready_ = false;
+    if (auto* session = MachineManager::Instance()) session->SetActiveMachineData(gameInfo);
 }
 
 void GameSessionStandIn::ProcessWebviewEvent(const std::map<std::string, std::string>& args) {
     auto data = args.find("data");
     if (data == args.end()) return;
     batches_.push_back(data->second);
+    ++received_;
+    if (auto* session = MachineManager::Instance()) session->ProcessWebviewEvent(args);
     auto doc = Platform::Json::TryParse(data->second);
     if (!doc || !doc->is_object() || !doc->contains("eventJson") || !(*doc)["eventJson"].is_array()) return;
     for (const auto& entry : (*doc)["eventJson"]) {
@@ -32,7 +36,6 @@ void GameSessionStandIn::ProcessWebviewEvent(const std::map<std::string, std::st
         if (word("name") == "gameReady" || word("Name") == "gameReady" || word("Event") == "loaded" ||
             word("id") == "GAME_LOADED" || word("type") == "gameReady") {
             ready_ = true;
-            Ostrel::Events::EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::GameLoadedEvent());
         }
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The machine session's stand-in in the kestro program until the machine session is built: it
-// records the launched machine and every batch the game page sent, and reports the page ready
-// (GAME_LOADED) on the first ready message of any provider's dialect. Main thread only.
+// The kestro program's recorder in front of the machine session: it records the launched machine
+// and every batch the game page sent (for `game batches`), notes the first ready message of any
+// dialect, and hands both on to the machine session. Main thread only.
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +20,8 @@ public:
 
     const std::string& Machine() const { return machine_; }
     bool Ready() const { return ready_; }
+    // Batches received since the program started.
+    size_t BatchCount() const { return received_; }
     // The batch texts since the last call.
     std::vector<std::string> TakeBatches();
 
@@ -28,6 +30,7 @@ private:
     std::string provider_;
     bool ready_ = false;
     std::vector<std::string> batches_;
+    size_t received_ = 0;
 };
 
 } // namespace Kestro

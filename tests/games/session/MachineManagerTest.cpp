@@ -1,0 +1,222 @@
+// The machine session: the record of a launch, the generic page messages, the balance blocks
+// around rounds, out of coins, reloads and relaunches.
+#include "MachineFixture.h"
+
+namespace {
+
+using MT = MachineManager::MachineType;
+
+TEST_F(MachineFixture, LaunchRecordsProviderAndMachineType) {
+    struct Case {
+        const char* provider;
+        const char* data;
+        const char* providerName;
+        MT type;
+    };
+    const Case cases[] = {
+        {"DWG", R"({"gameType":"slots"})", "DWG", MT::SLOT},
+        {"QDV", R"({"gameType":"roulette"})", "QDV", MT::ROULETTE},
+        {"AGT", R"({"gameType":"table"})", "AGT", MT::TABLE},
+        {"Gromada", R"({"gameType":"kestro"})", "Gromada", MT::KESTRO},
+        {"IWG", R"({"gameType":"other"})", "IWG", MT::KESTRO},
+        {"IWG", R"({"gameType":null})", "IWG", MT::KESTRO},
+        {"spin", "{}", "spin", MT::UNKNOWN},
+        {"deeplinks", "not json", "NONE", MT::UNKNOWN},
+        {"playngo", "", "NONE", MT::UNKNOWN},
+    };
+    for (const auto& c : cases) {
+        Launch("m", c.provider, c.data);
+        EXPECT_EQ(session->GetActiveMachineProvider(), c.providerName) << c.provider;
+        EXPECT_EQ(session->machineType, c.type) << c.data;
+    }
+    EXPECT_EQ(session->GetActiveMachineId(), "m-id");
+    ClosePage();
+    EXPECT_EQ(session->GetActiveMachine(), "");
+    EXPECT_EQ(session->GetActiveMachineProvider(), "NONE");
+    EXPECT_EQ(session->GetRoundId(), "-");
+    EXPECT_TRUE(Logged("unblock OnWebviewClosed final"));
+    EXPECT_TRUE(Logged("unlock OnWebviewClosed"));
+}
+
+TEST_F(MachineFixture, RoundCounterStartsAtOneAndIsStored) {
+    Ev::TriggerEvent(Ostrel::Events::BaseEvent("CONFIG_LOADED"));
+    EXPECT_EQ(userData["roundID"], "1");
+    userData["roundID"] = "41";
+    Ev::TriggerEvent(Ostrel::Events::BaseEvent("CONFIG_LOADED"));
+    Launch("slot", "DWG", R"({"gameType":"slots"})");
+    EXPECT_EQ(session->GetRoundId(), "41");
+    Batch(R"([{"name":"gameStart","data":{"amountBet":50,"playType":"base"}}])");
+    EXPECT_EQ(userData["roundID"], "42");
+    EXPECT_EQ(session->GetRoundId(), "42");
+    // A slot of DWG: a machine play, no spin report and no round start.
+    EXPECT_TRUE(Reported({"DispatchMachinePlayEvent", "slot", "base", "50", "-"}));
+    EXPECT_TRUE(spinReports.empty());
+    for (const auto& r : reports) EXPECT_NE(r[0], "DispatchRoundStartEvent");
+    // A stored 0 or garbage starts again at 1, never 0 (the hub refuses round 0).
+    for (const char* bad : {"0", "x", "-5"}) {
+        userData["roundID"] = bad;
+        Ev::TriggerEvent(Ostrel::Events::BaseEvent("CONFIG_LOADED"));
+        EXPECT_EQ(session->roundId, 1) << bad;
+    }
+}
+
+TEST_F(MachineFixture, GameReadySendsLoadAnalyticsOncePerPage) {
+    userData["settings.audio"] = "0";
+    Launch("slot", "DWG");
+    Batch(R"([{"name":"gameReady"},{"NAME":"gameReady","data":{}}])");
+    int loads = 0;
+    for (const auto& r : reports) loads += r[0] == "DispatchLoadEndEvent";
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "GAME_LOADED"), 2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "SOUND_CHANGED"), 2);
+}
+
+TEST_F(MachineFixture, GameCompleteMarketingTriggers) {
+    struct Case {
+        const char* win;
+        const char* bet;
+        const char* trigger;
+    };
+    const Case cases[] = {{"40", "50", "winLessThanBet"}, {"300", "50", "win5xBet"}, {"250", "50", ""}, {"\"300\"", "\"50\"", "win5xBet"}};
+    Launch("slot", "DWG", R"({"gameType":"slots"})");
+    for (const auto& c : cases) {
+        reports.clear();
+        Batch(std::string(R"([{"name":"gameComplete","data":{"totalWinAmount":)") + c.win + R"(,"amountBet":)" + c.bet + "}}]");
+        bool lt = Reported({"DispatchMarketingTrigger", "winLessThanBet"});
+        bool x5 = Reported({"DispatchMarketingTrigger", "win5xBet"});
+        EXPECT_EQ(lt, std::string(c.trigger) == "winLessThanBet") << c.win;
+        EXPECT_EQ(x5, std::string(c.trigger) == "win5xBet") << c.win;
+    }
+}
+
+TEST_F(MachineFixture, BalanceBlocksAroundARound) {
+    Launch("slot", "DWG", R"({"gameType":"slots"})");
+    Batch(R"([{"name":"block_balance_update"},{"name":"spinStart","data":{"amountBet":"20"}}])");
+    EXPECT_TRUE(displayBlocked);
+    EXPECT_TRUE(inputBlocked);
+    EXPECT_TRUE(session->DoesTopBarNeedLocking());
+    EXPECT_EQ(spinReports, std::vector<int32_t>{20});
+    Batch(R"([{"name":"unblock_balance_update"}])");
+    EXPECT_TRUE(Logged("unblock unblock_balance_update"));
+    EXPECT_TRUE(displayBlocked) << "one update, the display stays blocked";
+    EXPECT_FALSE(inputBlocked);
+    EXPECT_FALSE(Logged("popups 0.25")) << "the replay waits its delay";
+    session->Tick(0.1f);
+    EXPECT_FALSE(Logged("popups 0.25"));
+    session->Tick(0.2f);
+    EXPECT_TRUE(Logged("popups 0.25"));
+    ClosePage();
+    ExpectReleased();
+}
+
+TEST_F(MachineFixture, BetStopsBlocksOnlyListedMachinesAndLockingProviders) {
+    struct Case {
+        const char* name;
+        const char* provider;
+        bool blocks;
+    };
+    const Case cases[] = {{"BigSlot", "DWG", true}, {"other", "DWG", false}, {"other", "AGT", true}, {"other", "QDV", false}};
+    for (const auto& c : cases) {
+        log.clear();
+        Launch(c.name, c.provider);
+        Batch(R"([{"name":"betStops"}])");
+        EXPECT_EQ(Logged("block betstops"), c.blocks) << c.name << " " << c.provider;
+    }
+    // Providers with a dialect of their own do not send betStops, but the top bar still locks.
+    for (const char* provider : {"spin", "Everi"}) {
+        Launch("other", provider);
+        EXPECT_TRUE(session->DoesTopBarNeedLocking()) << provider;
+    }
+    Launch("other", "DWG");
+    Batch(R"([{"name":"block_balance_update"}])");
+    log.clear();
+    Batch(R"([{"name":"betStops"}])");
+    EXPECT_TRUE(Logged("block betstops")) << "a block_balance_update in force locks too";
+}
+
+TEST_F(MachineFixture, OutOfCoinsDestroysOpensStoreAndRelaunchesAfterTheStore) {
+    Launch("slot", "DWG");
+    openDialogs = {"STORE"};
+    Batch(R"([{"name":"outOfCoins"},{"name":"gameStart"}])");
+    EXPECT_TRUE(Logged("destroy"));
+    EXPECT_TRUE(Reported({"DispatchOutOfCoinsEvent", "slot"})) << "named although the session is reset";
+    EXPECT_TRUE(Logged("TRIGGER_OPEN_STORE"));
+    EXPECT_EQ(session->roundId, 1) << "the rest of the batch belongs to the closed page";
+    session->Tick(1.0f);
+    EXPECT_TRUE(launched.empty());
+    openDialogs = {"STORE", "PURCHASE_CONFIRM_BASIC"};
+    CloseDialog("STORE");
+    session->Tick(1.0f);
+    EXPECT_TRUE(launched.empty()) << "a confirmation is still open";
+    // The basic confirmation closing after the store ends the wait as the other one does.
+    CloseDialog("PURCHASE_CONFIRM_BASIC");
+    EXPECT_TRUE(launched.empty()) << "the launch waits for the next poll";
+    session->Tick(1.0f);
+    EXPECT_EQ(launched, std::vector<std::string>{"slot"});
+    EXPECT_FALSE(session->RelaunchPending());
+    ExpectReleased();
+}
+
+TEST_F(MachineFixture, OutOfCoinsWithoutAStoreRelaunchesAtOnce) {
+    storeExists = false;
+    Launch("slot", "DWG");
+    Batch(R"([{"name":"outOfCoins"}])");
+    EXPECT_FALSE(Logged("TRIGGER_OPEN_STORE"));
+    EXPECT_EQ(launched, std::vector<std::string>{"slot"});
+}
+
+TEST_F(MachineFixture, OutOfCoinsInQdvKeepsThePage) {
+    Launch("q", "QDV");
+    Batch(R"([{"name":"outOfCoins"}])");
+    EXPECT_FALSE(Logged("destroy"));
+    EXPECT_TRUE(Logged("TRIGGER_OPEN_STORE"));
+    EXPECT_EQ(session->GetActiveMachine(), "q");
+}
+
+TEST_F(MachineFixture, ReloadRelaunchesInTheSameFrameAndANewerRelaunchWins) {
+    Launch("a", "DWG");
+    Batch(R"([{"name":"reload"}])");
+    EXPECT_EQ(launched, std::vector<std::string>{"a"});
+    launched.clear();
+    openDialogs = {"X"};
+    Launch("a", "DWG");
+    Batch(R"([{"name":"reload"}])");
+    Launch("b", "Gromada");
+    Batch(R"([{"name":"error"}])");
+    openDialogs.clear();
+    session->Tick(1.0f);
+    EXPECT_EQ(launched, std::vector<std::string>{"b"}) << "the older relaunch is replaced";
+    ClosePage();
+    launched.clear();
+    Batch(R"([{"name":"reload"}])");
+    EXPECT_TRUE(Logged("lobby")) << "no machine: back to the lobby";
+}
+
+TEST_F(MachineFixture, MalformedBatchesAndLenientData) {
+    Launch("k", "IWG", R"({"gameType":"kestro"})");
+    for (const char* bad : {"", "[", "{}", R"({"eventJson":5})", R"({"eventJson":[1,null,"x",{"name":5}]})"})
+        session->ProcessWebviewEvent(std::map<std::string, std::string>{{"data", bad}});
+    session->ProcessWebviewEvent(std::map<std::string, std::string>{{"Data", "x"}});
+    Batch(R"([{"name":"purchasedSpin","data":{"spinCost":"{\"stakeAmount\":\"12.7\"}"}},
+              {"name":"stakeUpdated","data":{"newStake":"300"}},
+              {"name":"stakeUpdated","data":{}},
+              {"name":"tableBet","data":{"amount":{"deep":[[[]]]}}}])");
+    EXPECT_TRUE(session->extraSpinEnabled);
+    EXPECT_EQ(session->extraSpinStakeAmount, 12);
+    EXPECT_EQ(session->presentStake, 300);
+    Batch(R"([{"name":"spinStart","data":{"amountBet":1e40}},{"name":"gameComplete","data":{}}])");
+    EXPECT_FALSE(session->extraSpinEnabled);
+    EXPECT_TRUE(Reported({"DispatchCurrencySpendEvent", "extra_spin", "coins", "12", "1", "k", "-"}));
+}
+
+TEST_F(MachineFixture, FlumbatRunSumsWinsAndReportsThemAtItsEnd) {
+    Launch("flumbat", "DWG", R"({"gameType":"slots"})");
+    Batch(R"([{"name":"flumbat_free_spin_started"},{"name":"gameResults","data":{"amountWon":10.9}},
+              {"name":"gameResults","data":{"amountWon":"5"}},{"name":"flumbat_free_spin_finished","data":{"game_instance_id":7}}])");
+    EXPECT_TRUE(Reported({"DispatchMachineResultsEvent", "flumbat", "free_spin", "15", "7"}));
+    EXPECT_FALSE(inputBlocked);
+    ClosePage();
+    ExpectReleased();
+}
+
+} // namespace
