@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "LobbyFixture.h"
+#include "support/SimulatorAdmin.h"
 #include "events/app/UserProfilePicLoadedEvent.h"
 #include "lobby/tutorial/LobbyFTUEDialog.h"
 #include "lobby/tutorial/LobbyFTUEManager.h"
@@ -95,6 +96,9 @@ TEST_F(LobbyTutorialTest, APlayerWhoHasSeenItOrAMissingArtGoesStraightOn) {
 
 // Before any sign-in the player's data is not known: the check gives up at its bound.
 TEST_F(LobbyTutorialTest, TheWaitForThePlayersDataIsBounded) {
+    // The player's data is held back past the bound.
+    TestSupport::SimulatorAdmin(simulator->BaseUrl())
+        .Route("POST", "/getalluserdata", TestSupport::SimulatorAnswer::Json({{"msg", "ok"}}).DelayMs(15000));
     StartLobby();
     Frames(2);
     ASSERT_EQ(lobby->GetTutorialStatus(), LobbyManager::TutorialStatus::Waiting);
