@@ -5,8 +5,6 @@
 #include <sstream>
 #include <string>
 
-#include "events/lobby/FTUEAssetsLoadedEvent.h"
-#include "events/lobby/InitialMachineIconsLoadedEvent.h"
 #include "framework/events/EventDispatcher.h"
 #include "framework/text/InvariantParse.h"
 #include "games/LoadGameRequestEvent.h"
@@ -25,7 +23,7 @@ namespace {
 using Output = ScriptDriver::Output;
 using Step = ScriptDriver::Step;
 
-constexpr const char* kUsage = "  usage: row assets-ready | row await [SECONDS] | row show | row tap game|lobby|sale|favorites|spotlight | row watch [off]";
+constexpr const char* kUsage = "  usage: row await [SECONDS] | row show | row tap game|lobby|sale|favorites|spotlight | row watch [off]";
 
 // "Column2: slots lobby button slots [nav_lobby_slots]; table ..."
 std::string RowText(const LobbyNavigator& navigator) {
@@ -103,11 +101,6 @@ Step Row(const std::string& args, const Output& output) {
         };
         return step;
     }
-    if (verb == "assets-ready" && what.empty()) {
-        Ostrel::Events::EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::FTUEAssetsLoadedEvent(true));
-        Ostrel::Events::EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::InitialMachineIconsLoadedEvent(true));
-        return {};
-    }
     if (verb == "tap" && !what.empty() && extra.empty()) {
         auto* navigator = LobbyNavigator::Instance();
         if (!navigator) {
@@ -168,8 +161,7 @@ void RegisterRowScriptCommands() {
     ScriptDriver::RegisterExtension(
         "row",
         {"Lobby",
-         {{"assets-ready", "report the first machine icons and the tutorial assets as loaded"},
-          {"await [SECONDS]", "wait until the main lobby row is built with all its buttons (20 s)"},
+         {{"await [SECONDS]", "wait until the main lobby row is built with all its buttons (20 s)"},
           {"show", "print the main row's columns and buttons in order with their icons"},
           {"tap game|lobby|sale|favorites|spotlight", "tap the first shown button of that kind"},
           {"watch [off]", "print each game request as it is posted, or stop"}}},

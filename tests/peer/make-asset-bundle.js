@@ -85,4 +85,20 @@ if (require.main === module) {
   fs.writeFileSync(out, makeAssetBundle(JSON.parse(fs.readFileSync(list, 'utf8'))));
 }
 
-module.exports = { makeAssetBundle, wav };
+// Puts a table of named bundles ({word: [path, () => assets]}) into the served set, each with its
+// admin fault and delay; "missing" takes a bundle away. Returns what was served, by word.
+function publishBundles(state, table, faults = {}, delays = {}) {
+  const made = {};
+  for (const [word, [at, assets]] of Object.entries(table)) {
+    if (faults[word] === 'missing') {
+      state.bundles.delete(at);
+      continue;
+    }
+    const bytes = makeAssetBundle(assets());
+    state.bundles.set(at, { bytes, fault: faults[word] || '', delayMs: Number(delays[word]) || 0 });
+    made[word] = { path: at, size: bytes.length };
+  }
+  return made;
+}
+
+module.exports = { makeAssetBundle, publishBundles, wav };

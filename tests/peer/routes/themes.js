@@ -18,7 +18,7 @@
 // eventlobby) to a fault of
 // content.js ("fail", "truncate", "corrupt"), "missing" (no bundle: 404), and to a delay.
 
-const { makeAssetBundle } = require('../make-asset-bundle');
+const { publishBundles } = require('../make-asset-bundle');
 
 const THEME_IMAGES = [
   'TopBar-BG-holiday', 'TopBar-CenterBG-1-holiday', 'Tab-FG-holiday', 'Left-Bar-holiday', 'Bar2_holiday',
@@ -101,17 +101,7 @@ function publish(state, options) {
     leaderboardeventpage: [`/events/Android/${version}/summer/leaderboardeventpage`, () => leaderboardAssets()],
     eventlobby: [`/events/Android/${version}/summer/lobby`, () => eventLobbyAssets()],
   };
-  const made = {};
-  for (const [word, [at, assets]] of Object.entries(bundles)) {
-    if (faults[word] === 'missing') {
-      state.bundles.delete(at);
-      continue;
-    }
-    const bytes = makeAssetBundle(assets());
-    state.bundles.set(at, { bytes, fault: faults[word] || '', delayMs: Number(delays[word]) || 0 });
-    made[word] = { path: at, size: bytes.length };
-  }
-  return made;
+  return publishBundles(state, bundles, faults, delays);
 }
 
 function register(router, state) {

@@ -10,7 +10,7 @@
 // delayMs: maps from "pages" or "buttons" to a fault of content.js ("fail", "truncate",
 // "corrupt") or "missing" (not served: 404), and to a delay in milliseconds.
 
-const { makeAssetBundle } = require('../make-asset-bundle');
+const { publishBundles } = require('../make-asset-bundle');
 
 const PAGES = ['page3', 'page1', 'page2'];
 const BUTTONS = [
@@ -42,17 +42,7 @@ function publish(state, options) {
     pages: [`${base}/lobbyftuepages`, () => pageAssets(options.pages || PAGES)],
     buttons: [`${base}/lobbyftuebuttons`, () => buttonAssets()],
   };
-  const made = {};
-  for (const [word, [at, assets]] of Object.entries(bundles)) {
-    if (faults[word] === 'missing') {
-      state.bundles.delete(at);
-      continue;
-    }
-    const bytes = makeAssetBundle(assets());
-    state.bundles.set(at, { bytes, fault: faults[word] || '', delayMs: Number(delays[word]) || 0 });
-    made[word] = { path: at, size: bytes.length };
-  }
-  return made;
+  return publishBundles(state, bundles, faults, delays);
 }
 
 function register(router, state) {
