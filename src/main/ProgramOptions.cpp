@@ -30,6 +30,8 @@ std::string UsageText() {
            "  --data-dir DIR    app data folder (stored settings, logs)\n"
            "  --ca-file FILE    trust the certificate authorities in this PEM file instead of the\n"
            "                    system's, for HTTP and the live socket\n"
+           "  --test-hosts FILE the browser serves the test host names (*.example.test) from the\n"
+           "                    loopback address and accepts the certificate in this PEM file for them\n"
            "  --frames N        quit after N frames\n"
            "  --seconds S       quit after S seconds of real time\n"
            "  --script FILE     drive the client from a script, one command per line (below);\n"
@@ -65,6 +67,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) return result;
         } else if (a == "--ca-file") {
             if (!value(o.caFile)) return result;
+        } else if (a == "--test-hosts") {
+            if (!value(o.testHostsCert)) return result;
         } else if (a == "--script") {
             if (!value(o.scriptFile)) return result;
         } else if (a == "--frames") {

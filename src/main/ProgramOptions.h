@@ -11,6 +11,7 @@ struct ProgramOptions {
     std::string dataDir;
     std::string scriptFile;
     std::string caFile;
+    std::string testHostsCert;
     std::optional<long long> frames;
     std::optional<double> seconds;
     bool help = false;

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "games/WebviewHelper.h"
+#include "platform/engine/Engine.h"
 #include "platform/webview/ChromiumHost.h"
 
 namespace Kestro {
@@ -103,14 +105,23 @@ std::string WritePicture(const std::string& path, const std::string& png) {
     return {};
 }
 
-Step Shot(const std::string& path, const Output& output) {
+// The page of the web commands, else the running game's.
+WebView* ShownPage() {
     Session& s = Current();
-    if (!s.view || s.view->Destroyed()) {
+    if (s.view && !s.view->Destroyed()) return s.view.get();
+    auto* engine = Platform::Engine::Current();
+    auto* games = engine ? engine->FindFirst<Morrowgate::KestroCasino::WebviewHelper>() : nullptr;
+    return games && games->_webView && !games->_webView->Destroyed() ? games->_webView.get() : nullptr;
+}
+
+Step Shot(const std::string& path, const Output& output) {
+    WebView* page = ShownPage();
+    if (!page) {
         output("  web: no page is open");
         return {};
     }
     auto answer = std::make_shared<std::optional<ScreenshotResult>>();
-    s.view->CaptureScreenshot([answer](const ScreenshotResult& r) { *answer = r; });
+    page->CaptureScreenshot([answer](const ScreenshotResult& r) { *answer = r; });
     Step step;
     step.doneWhen = [answer, output, path] {
         if (!*answer) return false;
@@ -195,7 +206,7 @@ void RegisterWebScriptCommands() {
           {"eval-app JS", "the same in the app's own scope of the page, where kestroPostMessage(text) posts a message"},
           {"messages", "prints the page's messages since the last time"},
           {"close", "closes the page"},
-          {"shot FILE", "writes a PNG picture of the page to FILE"}}},
+          {"shot FILE", "writes a PNG picture of the page to FILE (with none open, of the running game page)"}}},
         Web, [](const std::string& args) {
             // Addresses are shown without their query, which may carry a session.
             if (args.rfind("open ", 0) == 0) return "open " + AddressForLog(args.substr(5));

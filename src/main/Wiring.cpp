@@ -50,6 +50,8 @@
 #include "platform/storage/AppData.h"
 #include "platform/storage/LocalSettings.h"
 #include "platform/storage/SqliteLocalSettings.h"
+#include "platform/webview/ChromiumHost.h"
+#include "platform/webview/TestHosts.h"
 #include "ui/connection/ConnectionTemplates.h"
 #include "ui/dialogs/PopupSceneSetup.h"
 #include "ui/dialogs/SystemDialogTemplates.h"
@@ -103,6 +105,16 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
     Platform::Net::SetTrustedCaFile(options.caFile);
     Platform::Net::SetSharedHttpClient(
         std::make_shared<Platform::Net::CurlHttpClient>(Platform::Net::CurlHttpClientSettings{.caFile = options.caFile}));
+    if (!options.testHostsCert.empty()) {
+        auto arguments = Platform::WebView::TestHostArguments(options.testHostsCert, &error);
+        if (!arguments) {
+            error = "--test-hosts: " + error;
+            return false;
+        }
+        Platform::WebView::ChromiumSettings browser;
+        browser.browser.extraArguments = std::move(*arguments);
+        Platform::WebView::ChromiumHost::ConfigureShared(std::move(browser));
+    }
     RegisterAppProviders();
     Platform::LocalSettings::SetCurrent(Platform::SqliteLocalSettings::OpenDefault());
     // A device description beside the data lets a run pose as another device.

@@ -4,9 +4,9 @@
 #include "games/BridgeScript.h"
 #include "games/PageBatch.h"
 #include "platform/webview/ChromiumHost.h"
-#include "support/PeerProcess.h"
 #include "support/SimulatorAdmin.h"
 #include "support/TempFolder.h"
+#include "support/TestHostSimulator.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -23,15 +23,17 @@ using nlohmann::json;
 
 namespace {
 
+// The pages come over https from a test host name, as a provider's would.
 class GameBridgeBrowserTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(simulator_.Start()) << simulator_.Error();
         ChromiumSettings settings;
         settings.browser.tempRoot = temp_.Path();
+        settings.browser.extraArguments = simulator_.BrowserArguments();
         host_.emplace(std::move(settings));
-        // The game pages' server: switching to the https test host changes only this line.
-        origin_ = "http://127.0.0.1:" + std::to_string(simulator_.Port());
+        // The game pages come from a provider-like host over https.
+        origin_ = simulator_.PagesOrigin();
         admin_ = std::make_unique<TestSupport::SimulatorAdmin>(simulator_.BaseUrl());
     }
     void TearDown() override {
@@ -54,8 +56,8 @@ protected:
         BridgeScript::Options options;
         options.gameOrigin = origin_;
         options.nonce = "nonce-1";
-        options.trustedHosts = {"127.0.0.1"};
-        options.allowHttp = true;
+        options.trustedHosts = {"example.test"};
+        options.allowHttp = false;
         options.resendMS = 400;
         return options;
     }
@@ -108,7 +110,7 @@ protected:
         return PumpUntil([&] { return batches_.size() >= n; });
     }
 
-    TestSupport::PeerProcess simulator_{"simulator.js", {"--port", "0"}};
+    TestSupport::TestHostSimulator simulator_;
     TestSupport::TempFolder temp_;
     std::optional<ChromiumHost> host_;
     std::unique_ptr<TestSupport::SimulatorAdmin> admin_;

@@ -9,7 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/webview/ChromiumHost.h"
 #include "support/EngineFixture.h"
-#include "support/PeerProcess.h"
+#include "support/TestHostSimulator.h"
 #include "support/SimulatorAdmin.h"
 #include "support/TempFolder.h"
 
@@ -43,14 +43,15 @@ protected:
         Platform::GameObject::Create("Ostrel")->AddComponent<Ostrel::Core::OstrelManager>()->Initialize(config);
         Platform::WebView::ChromiumSettings settings;
         settings.browser.tempRoot = temp_.Path();
+        settings.browser.extraArguments = simulator_.BrowserArguments();
         host_ = std::make_unique<Platform::WebView::ChromiumHost>(std::move(settings));
         MachineSession::Register(&session_);
         helper_ = Platform::GameObject::Create("WebviewHelper")->AddComponent<WebviewHelper>();
         helper_->_webViewTemplate = host_.get();
         Ostrel::Events::EventDispatcher::AddListener("RETURN_TO_LOBBY", returned_);
         Frames(1);
-        // The game pages' server: switching to the https test host changes only this line.
-        pages_ = "http://127.0.0.1:" + std::to_string(simulator_.Port()) + "/__games/";
+        // The game pages come from a provider-like host over https.
+        pages_ = simulator_.PagesOrigin() + "/__games/";
     }
     void TearDown() override {
         Ostrel::Events::EventDispatcher::RemoveListener("RETURN_TO_LOBBY", returned_);
@@ -79,7 +80,7 @@ protected:
     }
     void OnReturned(const Ostrel::Events::IEvent&) { ++returns_; }
 
-    TestSupport::PeerProcess simulator_{"simulator.js", {"--port", "0"}};
+    TestSupport::TestHostSimulator simulator_;
     std::unique_ptr<TestSupport::SimulatorAdmin> admin_;
     TestSupport::TempFolder temp_;
     std::unique_ptr<Platform::WebView::ChromiumHost> host_;

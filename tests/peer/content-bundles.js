@@ -20,8 +20,10 @@ const ICON_SIZES = {
 };
 const MACHINE_BANNERS = ['new', 'hot', 'comingsoon'];
 
-const byIconName = new Map(catalogue.games.map((g) => [catalogue.iconBundleName(g.title), g]));
-const byLowerTitle = new Map(catalogue.games.map((g) => [g.title.toLowerCase(), g]));
+// The fixture web games have icons too, for the main row they lead.
+const iconGames = catalogue.games.concat(require('./data/web-games').games(''));
+const byIconName = new Map(iconGames.map((g) => [catalogue.iconBundleName(g.title), g]));
+const byLowerTitle = new Map(iconGames.map((g) => [g.title.toLowerCase(), g]));
 
 function iconAssets(game) {
   const n = catalogue.iconBundleName(game.title);

@@ -2,10 +2,14 @@
 // The game-hub simulator: answers the routes that a test registers through /__admin/ and
 // records every other request exactly as it arrived.
 //
-//   node simulator.js --port 0 [--tls cert.pem key.pem] [--eio3] [--demo] [--web-games] [--session HASH]...
+//   node simulator.js --port 0 [--tls cert.pem key.pem] [--test-hosts cert.pem key.pem] [--eio3]
+//                     [--demo] [--web-games] [--session HASH]...
 //   (--demo: each new live-socket client gets one push of every kind, see demo-pushes.js, and
 //   --web-games is implied; --web-games: the navigation's games also hold the fixture web games
-//   of every launch road, data/web-games.js;
+//   of every launch road, data/web-games.js, and lead the main row's game lists;
+//   --test-hosts: the same port also answers https with that certificate of the test host names
+//   (*.example.test, which the browser maps to the loopback address), and the fixture web games
+//   are addressed at https://games.example.test:<port>;
 //   --session: issues that session hash, for a new player, before the first request)
 //
 // Prints "READY <port>" once it listens on 127.0.0.1.
@@ -35,10 +39,11 @@ const http = require('http');
 const https = require('https');
 
 function parseArgs(argv) {
-  const options = { port: 0, tls: null, eio3: false, demo: false, webGames: false, sessions: [] };
+  const options = { port: 0, tls: null, testHosts: null, eio3: false, demo: false, webGames: false, sessions: [] };
   for (let i = 0; i < argv.length; i++) {
     if (argv[i] === '--port') options.port = Number(argv[++i]);
     else if (argv[i] === '--tls') options.tls = { cert: argv[++i], key: argv[++i] };
+    else if (argv[i] === '--test-hosts') options.testHosts = { cert: argv[++i], key: argv[++i] };
     else if (argv[i] === '--eio3') options.eio3 = true;
     else if (argv[i] === '--demo') options.demo = true;
     else if (argv[i] === '--web-games') options.webGames = true;
@@ -216,6 +221,21 @@ function makeApp(extraAdmin, onReset) {
   return app;
 }
 
+// One port for both: a connection whose first byte opens a TLS handshake goes to the https
+// server, every other to the plain one (the game hub, the admin interface, the socket).
+function bothSchemes(plain, secure) {
+  const net = require('net');
+  return net.createServer((connection) => {
+    connection.once('data', (first) => {
+      connection.pause();
+      connection.unshift(first);
+      (first[0] === 0x16 ? secure : plain).emit('connection', connection);
+      process.nextTick(() => connection.resume());
+    });
+    connection.on('error', () => connection.destroy());
+  });
+}
+
 function main() {
   const options = parseArgs(process.argv.slice(2));
   state.webGames = options.webGames || options.demo;
@@ -227,8 +247,12 @@ function main() {
     : http.createServer(app);
   socket = socketEndpoint.attach(server, socketAdmin, { eio3: options.eio3, demo: options.demo, state });
   for (const hash of options.sessions) require('./routes/user').issue(state, hash);
-  server.listen(options.port, '127.0.0.1', () => {
-    process.stdout.write(`READY ${server.address().port}\n`);
+  const front = options.testHosts ? bothSchemes(server, https.createServer(
+    { cert: fs.readFileSync(options.testHosts.cert), key: fs.readFileSync(options.testHosts.key) }, app)) : server;
+  front.listen(options.port, '127.0.0.1', () => {
+    const port = front.address().port;
+    if (options.testHosts) state.pagesOrigin = `https://games.example.test:${port}`;
+    process.stdout.write(`READY ${port}\n`);
   });
   const stop = () => process.exit(0);
   process.on('SIGTERM', stop);

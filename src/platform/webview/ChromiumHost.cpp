@@ -63,9 +63,32 @@ ChromiumHost::~ChromiumHost() {
     Shutdown();
 }
 
+namespace {
+
+struct SharedSetup {
+    ChromiumSettings settings;
+    bool made = false;
+};
+
+SharedSetup& Setup() {
+    static SharedSetup setup;
+    return setup;
+}
+
+} // namespace
+
 ChromiumHost& ChromiumHost::Shared() {
-    static ChromiumHost host;
+    static ChromiumHost host = [] {
+        Setup().made = true;
+        return ChromiumHost(Setup().settings);
+    }();
     return host;
+}
+
+bool ChromiumHost::ConfigureShared(ChromiumSettings settings) {
+    if (Setup().made) return false;
+    Setup().settings = std::move(settings);
+    return true;
 }
 
 std::unique_ptr<WebView> ChromiumHost::CreateView() {

@@ -31,6 +31,8 @@ public:
 
     // The process's one host (ended at exit).
     static ChromiumHost& Shared();
+    // The settings the shared host is made with; false (and nothing changes) once it is made.
+    static bool ConfigureShared(ChromiumSettings settings);
 
     std::unique_ptr<WebView> CreateView() override;
     void Pump() override;

@@ -2,6 +2,7 @@
 // The lobby's navigation, custom banners, spotlight games, favourites and the icon manifest.
 
 const catalogue = require('../data/catalogue');
+const webGames = require('../data/web-games');
 
 const MAX_FAVORITES = 24;
 const MAX_SPOTLIGHT = 6;
@@ -69,11 +70,12 @@ function register(router, state) {
       res.status(401).json({ msg: 'missing hash' });
       return;
     }
+    const pages = state.pagesOrigin || `${req.protocol}://${req.get('host')}`;
     res.json({
       navigation: rules(),
       events: catalogue.events,
-      gameLists: catalogue.gameLists,
-      games: state.webGames ? catalogue.games.concat(require('../data/web-games').games(`${req.protocol}://${req.get('host')}`)) : catalogue.games,
+      gameLists: state.webGames ? webGames.leadLists(catalogue.gameLists) : catalogue.gameLists,
+      games: state.webGames ? catalogue.games.concat(webGames.games(pages)) : catalogue.games,
       spotlightGames: spotlight(),
       maxSpotlightGames: MAX_SPOTLIGHT,
       unlockedGames: catalogue.games.filter((g) => g.unlockLevel === 0).slice(0, 40).map((g) => ({ gameId: g.id, unlockDate: '2024-05-01T00:00:00.000Z', reason: 'level' })),
@@ -103,7 +105,11 @@ function register(router, state) {
     res.json({ msg: 'ok' });
   });
 
-  router.get('/getIconData', (req, res) => res.json(catalogue.iconData()));
+  router.get('/getIconData', (req, res) => {
+    const data = catalogue.iconData();
+    if (state.webGames) data.iconVersionDetails[0].game.push(...webGames.iconEntries(catalogue.iconBundleName, catalogue.ICON_TYPES));
+    res.json(data);
+  });
 }
 
 module.exports = { register };
