@@ -137,4 +137,19 @@ TEST(BootSettingsTest, ADataFolderThatCannotBeMadeStopsTheStartInOneLine) {
     Platform::AppData::SetPath({});
 }
 
+TEST(BootSettingsTest, ATestHostsCertificateThatCannotBeReadStopsTheStart) {
+    TestSupport::AppSettingsEnv appSettings;
+    TestSupport::TempFolder folder;
+    Platform::ManualClock clock;
+    Platform::Engine engine(clock);
+    Kestro::ProgramOptions options;
+    options.dataDir = (folder.Path() / "data").string();
+    options.testHostsCert = folder.Write("hosts.pem", "not a certificate").string();
+    std::string error;
+    EXPECT_FALSE(Kestro::SetUpClient(engine, options, error));
+    EXPECT_EQ(error, "--test-hosts: " + options.testHostsCert + " holds no PEM certificate");
+    EXPECT_EQ(engine.ObjectCount(), 0u);
+    Platform::AppData::SetPath({});
+}
+
 } // namespace

@@ -31,6 +31,8 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, ProgramOptionsTest, ::testing::Values(
     OptionCase{{"--config", "c.json", "--data-dir", "/tmp/x", "--frames", "5", "--seconds", "1.5"}, ""},
     OptionCase{{"--ca-file", "ca.pem"}, ""},
     OptionCase{{"--ca-file"}, "needs a value"},
+    OptionCase{{"--test-hosts", "hosts.pem"}, ""},
+    OptionCase{{"--test-hosts"}, "needs a value"},
     OptionCase{{"--frames"}, "needs a value"},
     OptionCase{{"--frames", "-1"}, "whole number"},
     OptionCase{{"--frames", "5x"}, "whole number"},
@@ -49,6 +51,7 @@ TEST(ProgramOptionsValues, KeepsWhatWasGiven) {
     EXPECT_EQ(r.options.seconds, 2.5);
     EXPECT_TRUE(ParseOptions({"--help"}).options.help);
     EXPECT_EQ(ParseOptions({"--ca-file", "test-ca.pem"}).options.caFile, "test-ca.pem");
+    EXPECT_EQ(ParseOptions({"--test-hosts", "hosts.pem"}).options.testHostsCert, "hosts.pem");
 }
 
 
