@@ -14,6 +14,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -28,56 +29,68 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-TEST(LobbyGameTapBrowserTest, ATappedGameOpensItsPageWhichReportsReadyHearsTheMuteAndClosesOnBack) {
-    TestSupport::TestHostSimulator simulator({"--web-games"});
-    ASSERT_TRUE(simulator.Start()) << simulator.Error();
-    TestSupport::SimulatorAdmin admin(simulator.BaseUrl());
-    TestSupport::TempFolder temp;
-    TestSupport::AppSettingsEnv settings;
-    const auto data = temp.Path() / "data";
-    std::filesystem::create_directories(data);
-    // A current build, so the configuration's minimum version asks for no update.
-    temp.Write("data/device.json", R"({"versionCode": 124})");
-    const std::string builtIn = Platform::Resources::LoadText("OstrelConfig").value_or("");
-    ASSERT_FALSE(builtIn.empty());
-    auto config = temp.Write("config.json", Replaced(builtIn, "http://127.0.0.1:8780", simulator.BaseUrl()));
-    const auto picture = temp.Path() / "game.png";
+// A new player on a fresh device, signed in as a guest, through the tutorial to the lobby.
+class LobbyGameTapBrowserTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(simulator_.Start()) << simulator_.Error();
+        admin_.emplace(simulator_.BaseUrl());
+        data_ = temp_.Path() / "data";
+        // A current build, so the configuration's minimum version asks for no update.
+        temp_.Write("data/device.json", R"({"versionCode": 124})");
+        const std::string builtIn = Platform::Resources::LoadText("OstrelConfig").value_or("");
+        ASSERT_FALSE(builtIn.empty());
+        config_ = temp_.Write("config.json", Replaced(builtIn, "http://127.0.0.1:8780", simulator_.BaseUrl()));
+    }
 
-    auto script = temp.Write("tap.txt", "lobby await title\n"
-                                        "popup await TOS_PP 20\n"
-                                        "tap Popups/Foreground/TosPpDialog/Panel/AcceptButton\n"
-                                        "lobby await signed-in\n"
-                                        "row await 60\n"
-                                        "lobby await loaded 60\n"
-                                        "popup await LOBBY_FTUE 20\n"
-                                        "tutorial next\ntutorial next\ntutorial next\n"
-                                        "row watch\n"
-                                        "row tap game\n"
-                                        "game await 60\n"
-                                        "game mute\n"
-                                        "wait 1s\n"
-                                        "game received\n"
-                                        "web shot " + picture.string() + "\n"
-                                        "tap LobbyChrome/TopBar/NavButton\n"
-                                        "wait 0.5s\n"
-                                        "game received\n"
-                                        "chrome state\n"
-                                        "quit\n");
-    auto result = TestSupport::RunChild({KESTRO_PROGRAM, "--script", script.string(), "--data-dir", data.string(),
-                                         "--config", config.string(), "--test-hosts", simulator.CertFile()},
-                                        {}, std::chrono::seconds(100));
-    ASSERT_TRUE(result.started) << result.errors;
-    ASSERT_FALSE(result.timedOut) << result.output;
-    const std::string& out = result.output;
+    // Runs the program through to the lobby, then the given commands; its transcript.
+    std::string Run(const std::string& commands) {
+        auto script = temp_.Write("tap.txt", "lobby await title\n"
+                                             "popup await TOS_PP 20\n"
+                                             "tap Popups/Foreground/TosPpDialog/Panel/AcceptButton\n"
+                                             "lobby await signed-in\n"
+                                             "row await 60\n"
+                                             "lobby await loaded 60\n"
+                                             "popup await LOBBY_FTUE 20\n"
+                                             "tutorial next\ntutorial next\ntutorial next\n"
+                                             "row watch\n"
+                                             "row tap game\n" +
+                                                 commands + "quit\n");
+        auto result = TestSupport::RunChild({KESTRO_PROGRAM, "--script", script.string(), "--data-dir", data_.string(),
+                                             "--config", config_.string(), "--test-hosts", simulator_.CertFile()},
+                                            {}, std::chrono::seconds(100));
+        EXPECT_TRUE(result.started) << result.errors;
+        EXPECT_FALSE(result.timedOut) << result.output;
+        return result.output;
+    }
+
+    TestSupport::TestHostSimulator simulator_{{"--web-games"}};
+    std::optional<TestSupport::SimulatorAdmin> admin_;
+    TestSupport::TempFolder temp_;
+    TestSupport::AppSettingsEnv settings_;
+    std::filesystem::path data_, config_;
+};
+
+TEST_F(LobbyGameTapBrowserTest, ATappedGameOpensItsPageWhichReportsReadyHearsTheMuteAndClosesOnBack) {
+    const auto picture = temp_.Path() / "game.png";
+    const std::string out = Run("game await 60\n"
+                                "game mute\n"
+                                "wait 1s\n"
+                                "game received\n"
+                                "web shot " + picture.string() + "\n"
+                                "tap LobbyChrome/TopBar/NavButton\n"
+                                "wait 0.5s\n"
+                                "game received\n"
+                                "chrome state\n");
 
     // The row's first game button asked for its game, and the host built the Everi road on it.
     EXPECT_NE(out.find("event LOAD_GAME_REQUEST \"Fixture Everi\" (web_everi) from main"), std::string::npos) << out;
-    const std::string pages = simulator.PagesOrigin() + "/__games/everi/index.html";
+    const std::string pages = simulator_.PagesOrigin() + "/__games/everi/index.html";
     EXPECT_NE(out.find("game: web_everi is ready at " + pages + " (query keys: lang, token); the bridge is in place"),
               std::string::npos)
         << out;
     bool tokenAsked = false, pageLoaded = false;
-    for (const auto& request : admin.Requests()) {
+    for (const auto& request : admin_->Requests()) {
         if (request.method == "POST" && request.path == "/everi/getToken") tokenAsked = true;
         if (request.path == "/__games/everi/index.html" && request.query &&
             request.query->rfind("lang=en&token=evr-", 0) == 0)
@@ -87,7 +100,7 @@ TEST(LobbyGameTapBrowserTest, ATappedGameOpensItsPageWhichReportsReadyHearsTheMu
     EXPECT_TRUE(pageLoaded) << "the page came with the token the launch asked for";
 
     // The page heard its bet stops once ready and the mute as volume 0, only from the app.
-    auto [status, body] = admin.Call("GET", "/games/received?dialect=everi", "");
+    auto [status, body] = admin_->Call("GET", "/games/received?dialect=everi", "");
     ASSERT_EQ(status, 200);
     auto received = nlohmann::json::parse(body);
     std::vector<std::string> texts;
@@ -104,6 +117,23 @@ TEST(LobbyGameTapBrowserTest, ATappedGameOpensItsPageWhichReportsReadyHearsTheMu
     ASSERT_NE(back, std::string::npos) << out;
     EXPECT_NE(out.find("game: no game page is open", back), std::string::npos) << out;
     EXPECT_NE(out.find("chrome: corner logo", back), std::string::npos) << out;
+}
+
+TEST_F(LobbyGameTapBrowserTest, APageThatDoesNotLoadEndsInTheErrorDialogAndBackInTheLobby) {
+    admin_->Route("GET", "/__games/everi/index.html", TestSupport::SimulatorAnswer::Text("gone", 404));
+    const std::string out = Run("game await 60\n"
+                                "popup await ERROR_GENERIC 20\n"
+                                "dump\n"
+                                "popup close ERROR_GENERIC\n"
+                                "wait 0.5s\n"
+                                "chrome state\n");
+    EXPECT_NE(out.find("event LOAD_GAME_REQUEST \"Fixture Everi\" (web_everi) from main"), std::string::npos) << out;
+    EXPECT_NE(out.find("game: the launch made no page"), std::string::npos) << out;
+    EXPECT_NE(out.find("This game is not currently available to play."), std::string::npos) << out;
+    const auto closed = out.find("> popup close ERROR_GENERIC");
+    ASSERT_NE(closed, std::string::npos) << out;
+    EXPECT_NE(out.find("chrome: corner logo", closed), std::string::npos) << out;
+    EXPECT_NE(out.find("chrome: bottom bar shown", closed), std::string::npos) << out;
 }
 
 } // namespace
