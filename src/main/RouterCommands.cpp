@@ -16,7 +16,8 @@ namespace {
 using Output = ScriptDriver::Output;
 using Step = ScriptDriver::Step;
 
-// Prints the router's log lines and the events its actions post, for the rest of the run.
+// Prints the router's log lines and the events its actions post (whoever posts them), for the
+// rest of the run.
 class RouterWatch {
 public:
     explicit RouterWatch(Output output) : output_(std::move(output)) {
@@ -33,7 +34,7 @@ private:
                                             "LOAD_GAME_REQUEST",  "MARKETING_EVENTS_ALLOWED"};
 
     void Heard(const Ostrel::Events::IEvent& event) {
-        std::string line = "  router event " + event.GetEventType();
+        std::string line = "  link watch: " + event.GetEventType();
         if (auto* open = dynamic_cast<const Morrowgate::KestroCasino::OpenGameListEvent*>(&event)) line += " " + open->item;
         output_(line);
     }
@@ -70,8 +71,7 @@ Step Link(const std::string& args, const Output& output) {
     const bool wasRunning = router && router->IsRunning();
     engine->ActivateDeepLink(args);
     const bool queued = router && (router->QueuedCount() > before || (!wasRunning && router->IsRunning()));
-    output(queued ? "  link: queued; " + std::to_string(router->QueuedCount()) + " waiting"
-                  : "  link: not queued");
+    output(queued ? "  link: the router queued it" : "  link: the router dropped it");
     return {};
 }
 
