@@ -38,6 +38,9 @@ namespace Platform {
 class GameObject;
 }
 class KBDialog;
+namespace Morrowgate::KestroCasino {
+class WebGameHost;
+}
 
 class URLHandler : public Morrowgate::KestroCasino::SceneSingleton<URLHandler>,
                    public Morrowgate::KestroCasino::DeepLinkRouterLink {
@@ -117,6 +120,7 @@ public:
     };
 
     // Scene references; null: the registered web game host and the navigator's viewport.
+    Morrowgate::KestroCasino::WebGameHost* webviewHelper = nullptr;
     Platform::GameObject* viewport = nullptr;
 
     bool holdAction = false;

@@ -256,6 +256,6 @@ void URLHandler::CheckIfLobbyHomeEventNeeded() {
 }
 
 bool URLHandler::IsWebviewActive() const {
-    auto* host = Kc::WebGameHost::Instance();
+    auto* host = webviewHelper ? webviewHelper : Kc::WebGameHost::Instance();
     return host && host->IsReturnToLobbyPossible();
 }
