@@ -47,6 +47,11 @@ void URLHandler::OnDestroyed() {
 }
 
 void URLHandler::SpecializedDeeplinkHandler(const std::string& payload) {
+    // A duplicate is the current link until it goes at the end of its frame.
+    if (IsDuplicate()) {
+        if (auto* live = Instance(); live && live != this) live->SpecializedDeeplinkHandler(payload);
+        return;
+    }
     auto json = NormaliseDeeplink(payload);
     // The address may carry a campaign's payload: not logged.
     if (!json) {
@@ -92,6 +97,10 @@ Platform::Routine URLHandler::RunQueuedRoutines() {
 }
 
 void URLHandler::HandlePayloadDirect(const std::string& payload) {
+    if (IsDuplicate()) {
+        if (auto* live = Instance(); live && live != this) live->HandlePayloadDirect(payload);
+        return;
+    }
     std::erase_if(directRoutines_, [](const Platform::RoutineHandle& routine) { return !routine.IsRunning(); });
     directRoutines_.push_back(StartRoutine(RunDirectPayload(payload)));
 }

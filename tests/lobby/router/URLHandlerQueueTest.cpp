@@ -244,5 +244,24 @@ TEST_F(RouterFixture, ACampaignAndPopupShowThePopupAfterTheCampaignsDialog) {
     EXPECT_EQ(Marketing()->titleText->GetText(), "Later");
 }
 
+TEST_F(RouterFixture, ASecondRouterHandsItsLinksToTheFirstBeforeItGoes) {
+    auto* second = GameObject::Create("SecondRouter")->AddComponent<URLHandler>();
+    ASSERT_EQ(Morrowgate::KestroCasino::DeepLinkRouterLink::Current(), second);
+    Morrowgate::KestroCasino::DeepLinkRouterLink::Current()->SpecializedDeeplinkHandler(kVault);
+    EXPECT_EQ(router->QueuedCount() + (router->IsRunning() ? 1u : 0u), 1u);
+    ASSERT_TRUE(Drained());
+    EXPECT_EQ(Posted("VAULT_DEEPLINK"), 1);
+    EXPECT_EQ(Morrowgate::KestroCasino::DeepLinkRouterLink::Current(), router) << "the duplicate has gone";
+}
+
+TEST_F(RouterFixture, AMarketingPayloadMustBeAnObject) {
+    router->HandleURL(R"(["vault"])", URLHandler::PN_SOURCE, 0);
+    router->HandleURL(R"({"action":"vault"} trailing)", URLHandler::PN_SOURCE, 0);
+    EXPECT_FALSE(router->IsRunning());
+    router->HandleURL(R"({"action":"vault"})", URLHandler::PN_SOURCE, 0);
+    ASSERT_TRUE(Drained());
+    EXPECT_EQ(Posted("VAULT_DEEPLINK"), 1);
+}
+
 } // namespace
 } // namespace RouterTests
