@@ -44,6 +44,7 @@ void LobbyManager::OnReloadLobbyAfterDisconnect(const Ostrel::Events::IEvent&) {
     titleDialog = OpenTitleDialog(TitleDialogLoginTypes::ShowLoginChoice, false);
     ReturnToLobby(true);
     StopLobbySounds();
+    EventDispatcher::TriggerEvent(AllowMarketingEventProcessing(false));
 }
 
 void LobbyManager::OnReloadLobbyAsFacebookUser(const Ostrel::Events::IEvent&) {
@@ -64,6 +65,8 @@ void LobbyManager::ReloadAsSignedInUser(TitleDialogLoginTypes mode) {
     if (auto* helper = app ? app->connectionHelper() : nullptr) helper->ResetDifferentDeviceConnection();
     CloseAllDialogs();
     titleDialog = OpenTitleDialog(mode, true);
+    // Links wait for the lobby the new sign-in loads, as after a reload as a new user.
+    EventDispatcher::TriggerEvent(AllowMarketingEventProcessing(false));
 }
 
 void LobbyManager::OnReloadLobbyAsGuest(const Ostrel::Events::IEvent&) {
@@ -73,6 +76,7 @@ void LobbyManager::OnReloadLobbyAsGuest(const Ostrel::Events::IEvent&) {
     StopLobbySounds();
     ResetLoyalty();
     titleDialog = OpenTitleDialog(TitleDialogLoginTypes::AutoLoginAsGuest, true);
+    EventDispatcher::TriggerEvent(AllowMarketingEventProcessing(false));
 }
 
 void LobbyManager::CloseAllDialogs() {

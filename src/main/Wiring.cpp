@@ -12,6 +12,7 @@
 #include "lobby/chrome/LobbyChromeScene.h"
 #include "lobby/catalogue/GameDataManager.h"
 #include "lobby/navigator/LobbyRowTemplates.h"
+#include "lobby/router/URLHandler.h"
 #include "lobby/sublobby/SubLobbyTemplates.h"
 #include "lobby/tutorial/LobbyFTUEManager.h"
 #include "lobby/tutorial/LobbyFTUETemplates.h"
@@ -33,6 +34,7 @@
 #include "main/PlatformCommands.h"
 #include "main/ProfileCommands.h"
 #include "main/ProfileSources.h"
+#include "main/RouterCommands.h"
 #include "main/RowCommands.h"
 #include "main/GestureCommands.h"
 #include "main/WebCommands.h"
@@ -84,6 +86,7 @@ void RegisterScriptCommands() {
     RegisterGestureScriptCommands();
     RegisterGameScriptCommands();
     RegisterTutorialScriptCommands();
+    RegisterRouterScriptCommands();
 }
 
 bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::string& error) {
@@ -192,6 +195,8 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         lobby->bottomBarManager = chrome.bottomBar;
         // The web game host lies over the lobby.
         BuildGameHost();
+        // The link router is there before the first link, which may have started the app.
+        (void)URLHandler::Instance();
     });
     engine.LoadScene(0);
     return true;

@@ -23,7 +23,9 @@ struct ReloadCase {
     Modes mode;
     bool closesDialogs;
     bool forgetsThePlayer; // profile reset and socket closed without an event
-    bool goesHome;         // NAVIGATION_HOME and MARKETING_EVENTS_ALLOWED false
+    bool goesHome;         // NAVIGATION_HOME
+    // MARKETING_EVENTS_ALLOWED false: links wait for the lobby of the next sign-in.
+    bool stopsLinks = true;
 };
 
 const ReloadCase kReloads[] = {
@@ -67,7 +69,7 @@ TEST_P(LobbyReloadsTest, RunsItsSteps) {
     EXPECT_EQ(Dialog(DialogName::ERROR_GENERIC) == nullptr, reload.closesDialogs);
     EXPECT_EQ(!app->UserInfo(), reload.forgetsThePlayer);
     EXPECT_EQ(Posted("NAVIGATION_HOME"), reload.goesHome ? 1 : 0);
-    EXPECT_EQ(Posted("MARKETING_EVENTS_ALLOWED false"), reload.goesHome ? 1 : 0);
+    EXPECT_EQ(Posted("MARKETING_EVENTS_ALLOWED false"), reload.stopsLinks ? 1 : 0);
     EXPECT_EQ(lobby->CurrentLoginType(), LoginType::Guest) << "a reload keeps the login kind";
     if (reload.forgetsThePlayer) {
         EXPECT_TRUE(RunUntil([&] { return Socket() != SocketState::CONNECTED; }));

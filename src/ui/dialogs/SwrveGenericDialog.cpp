@@ -44,6 +44,8 @@ void SwrveGenericDialog::Init() {
     if (!data)
         throw Ostrel::Exceptions::InvalidOperationException(Object().Name() +
                                                             ".Init() - MARKETING_GENERIC needs SwrveGenericDialogData");
+    for (auto* text : {titleText, bodyText})
+        if (text && data->PlainText) text->richText = false;
     if (titleText) titleText->SetText(data->Title);
     if (bodyText) bodyText->SetText(data->Body);
 }

@@ -54,6 +54,8 @@ public:
     // The JSON payload of the campaign just claimed; empty for none.
     std::string CampaignPayload;
     std::vector<Ostrel::GameHub::GameService::StoreAPI::StoreInfo::StoreBooster> Boosters;
+    // Title and body shown as they stand, without formatting tags (text from outside the app).
+    bool PlainText = false;
 
     SwrveGenericDialogData() = default;
     SwrveGenericDialogData(std::string title, std::string body, ButtonActions buttonAction, int32_t coins,
