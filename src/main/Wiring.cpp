@@ -12,6 +12,7 @@
 #include "lobby/chrome/LobbyChromeScene.h"
 #include "lobby/catalogue/GameDataManager.h"
 #include "lobby/navigator/LobbyRowTemplates.h"
+#include "lobby/sublobby/DragAdjustment.h"
 #include "lobby/sublobby/SubLobbyTemplates.h"
 #include "lobby/tutorial/LobbyFTUEManager.h"
 #include "lobby/tutorial/LobbyFTUETemplates.h"
@@ -161,10 +162,14 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         for (auto& entry : ProfileTemplates::Entries()) entries.push_back(entry);
         for (auto& entry : LobbyFTUETemplates::Entries()) entries.push_back(entry);
         for (auto& entry : LevelUpMomentDialog::Entries()) entries.push_back(entry);
+        for (auto& entry : SubLobbyTemplates::Entries()) entries.push_back(entry);
         PopupSceneSetup::Build({.extraEntries = entries});
         ConnectionTemplates::BuildOverlay();
         SettingsTemplates::BuildWidget();
         const auto chrome = LobbyChromeScene::Build();
+        SubLobbyTemplates::BuildSpotlightWidget();
+        // The drag threshold follows the screen's density, once for the scene.
+        Platform::GameObject::Create("DragAdjustment")->AddComponent<Morrowgate::KestroCasino::DragAdjustment>();
         // The catalogue is there before the controller's sign-in needs it.
         Platform::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
         // The lobby art: its manager and the downloader that answers the bundle cache clear.
