@@ -40,6 +40,7 @@
 #include "main/TutorialCommands.h"
 #include "main/SdkCommands.h"
 #include "main/SoundCommands.h"
+#include "main/SpotlightCommands.h"
 #include "main/SocialCommands.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/engine/Engine.h"
@@ -81,6 +82,7 @@ void RegisterScriptCommands() {
     RegisterSoundScriptCommands();
     RegisterRowScriptCommands();
     RegisterGestureScriptCommands();
+    RegisterSpotlightScriptCommands();
     RegisterGameScriptCommands();
     RegisterTutorialScriptCommands();
 }
