@@ -255,7 +255,16 @@ TEST_F(SpotlightTest, AFirstStartShowsTheNewStateUntilTheSpotlightIsOpenedAndTha
 
 TEST_F(SpotlightTest, TheWidgetTapReportsItsStateAndOpensTheDialog) {
     auto* widget = SubLobbyTemplates::BuildSpotlightWidget();
+    auto current = [&] { return widget->skeleton->State().GetCurrent(0)->AnimationName(); };
+    // Hover plays only on an active widget.
+    Input::PointerEnter(widget->Object());
+    EXPECT_EQ(current(), SpotlightWidget::NEUTRAL_DEACTIVE);
+    Input::PointerExit(widget->Object());
     ASSERT_TRUE(BuildSpotlight(2));
+    Input::PointerEnter(widget->Object());
+    EXPECT_EQ(current(), SpotlightWidget::NEW_HOVER);
+    Input::PointerExit(widget->Object());
+    EXPECT_EQ(current(), SpotlightWidget::NEW_IDLE);
     ASSERT_TRUE(Input::Tap(widget->Object()));
     Frames(1);
     ASSERT_NE(Dialog(), nullptr);
