@@ -4,6 +4,7 @@
 
 #include "lobby/sublobby/DragAdjustment.h"
 #include "lobby/sublobby/DynamicGridView.h"
+#include "lobby/sublobby/GameButton.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/LayoutGroup.h"
@@ -53,6 +54,28 @@ TEST_F(StripHelpersTest, AGridStripTakesTheWidthOfItsCellsSpacingAndPaddingAndHi
     view->SetWidth(0);
     EXPECT_FALSE(object->ActiveSelf());
     EXPECT_FLOAT_EQ(object->Transform().sizeDelta.x, 32);
+}
+
+TEST_F(StripHelpersTest, AButtonIsNamedAfterItsGameOnceAndAGameIdAddsNoPathStep) {
+    struct Case {
+        const char* gameId;
+        const char* name;
+    } cases[] = {{"5f1c", "TallGameButton-5f1c"}, {"a/b/c", "TallGameButton-a_b_c"}, {"", "TallGameButton-"},
+                 {"x-y", "TallGameButton-x-y"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gameId);
+        auto* root = Platform::GameObject::Create("Strip");
+        auto* object = Platform::GameObject::Create("TallGameButton", root);
+        Morrowgate::KestroCasino::NameAfter(*object, c.gameId);
+        // A second Init with another game replaces the suffix.
+        Morrowgate::KestroCasino::NameAfter(*object, "other");
+        EXPECT_EQ(object->Name(), "TallGameButton-other");
+        Morrowgate::KestroCasino::NameAfter(*object, c.gameId);
+        EXPECT_EQ(object->Name(), c.name);
+        EXPECT_EQ(root->Find(object->Name()), object);
+        root->Destroy();
+        Frames(1);
+    }
 }
 
 } // namespace
