@@ -12,7 +12,7 @@
 // | CACHED_USERID_QA/DEV/PROD  | Base64 of the encrypted cached user id | sign-in (saved)            | sign-in |
 // | SIWA_NAME/EMAIL/ID/TOKEN   | Base64 of encrypted Apple sign-in fields | Apple sign-in preserver (saved) | title dialog; SIWA_ID's presence by the lobby controller; deleted by the settings dialog's log-out |
 // | SESSION_END_TIME, SOCKET_SESSION_ID | UTC time "O"; socket session id | connection supervisor     | connection supervisor |
-// | SPOTLIGHT_ACCESSED, SPOTLIGHT_STATUS | local date and time, general pattern; 0 or 1 | spotlight     | spotlight, catalogue |
+// | SPOTLIGHT_ACCESSED, SPOTLIGHT_STATUS | UTC time "O" (older builds: local time, general pattern); 0 or 1 | spotlight | spotlight, catalogue |
 // | WelcomeCampaignClaimed(userId) | integer                            | VIP dialog                 | VIP dialog (presence) |
 // | RVA_WATCHED_TOTAL          | integer                                | advert policy              | advert policy (presence) |
 // | SHOW_ATT                   | text                                   | nobody                     | analytics facade |

@@ -29,8 +29,10 @@ std::optional<double> Number(const std::string& text) {
     return Ostrel::Text::InvariantParse::Double(text, FloatStyle::Exact);
 }
 
-// Presses PATH, moves by (dx, dy) spread over the time, releases after `seconds` of game time.
-Step Gesture(const std::string& word, const std::string& path, double dx, double dy, double seconds, const Output& output) {
+// Presses PATH, keeps still for `still` seconds, moves by (dx, dy) spread over the next
+// `seconds` and releases, all in game time.
+Step Gesture(const std::string& word, const std::string& path, double dx, double dy, double seconds, const Output& output,
+             double still = 0) {
     auto* engine = Platform::Engine::Current();
     auto* object = engine ? engine->FindByPath(path) : nullptr;
     if (!object || !object->ActiveInHierarchy()) {
@@ -44,10 +46,11 @@ Step Gesture(const std::string& word, const std::string& path, double dx, double
     const double start = Platform::Time::TimeSinceStart();
     auto moved = std::make_shared<double>(0);
     Step step;
-    step.timeoutSeconds = seconds + 10;
+    step.timeoutSeconds = still + seconds + 10;
     step.onTimeout = "  " + word + ": the gesture did not end";
     step.doneWhen = [=] {
-        const double elapsed = Platform::Time::TimeSinceStart() - start;
+        const double elapsed = Platform::Time::TimeSinceStart() - start - still;
+        if (elapsed < 0) return false;
         const double share = seconds > 0 ? std::min(1.0, elapsed / seconds) : 1.0;
         if (share > *moved) {
             const double part = share - *moved;
@@ -76,15 +79,16 @@ Step Hold(const std::string& args, const Output& output) {
 
 Step Drag(const std::string& args, const Output& output) {
     std::istringstream in(args);
-    std::string path, x, y, time, extra;
-    in >> path >> x >> y >> time >> extra;
+    std::string path, x, y, time, hold, extra;
+    in >> path >> x >> y >> time >> hold >> extra;
     auto dx = Number(x), dy = Number(y), seconds = Number(time);
-    if (path.empty() || !dx || !dy || !seconds || *seconds < 0 || *seconds > 600 || !extra.empty() ||
-        std::abs(*dx) > 1e5 || std::abs(*dy) > 1e5) {
-        output("  drag: usage: drag PATH X Y SECONDS");
+    auto still = hold.empty() ? std::optional<double>(0) : Number(hold);
+    if (path.empty() || !dx || !dy || !seconds || *seconds < 0 || *seconds > 600 || !still || *still < 0 ||
+        *still > 600 || !extra.empty() || std::abs(*dx) > 1e5 || std::abs(*dy) > 1e5) {
+        output("  drag: usage: drag PATH X Y SECONDS [HOLD]");
         return {};
     }
-    return Gesture("drag", path, *dx, *dy, *seconds, output);
+    return Gesture("drag", path, *dx, *dy, *seconds, output, *still);
 }
 
 std::string ButtonText(const Morrowgate::KestroCasino::GameButton& button) {
@@ -139,7 +143,9 @@ void RegisterGestureScriptCommands() {
         "hold", {"Script", {{"PATH SECONDS", "press the object at PATH and release it after SECONDS of game time"}}}, Hold);
     ScriptDriver::RegisterExtension(
         "drag",
-        {"Script", {{"PATH X Y SECONDS", "press the object at PATH, move the pointer by X, Y over SECONDS and release"}}},
+        {"Script",
+         {{"PATH X Y SECONDS [HOLD]",
+           "press the object at PATH (holding it still for HOLD seconds), move the pointer by X, Y over SECONDS and release"}}},
         Drag);
 }
 

@@ -13,6 +13,8 @@
 #include "lobby/catalogue/GameDataManager.h"
 #include "lobby/navigator/LobbyRowTemplates.h"
 #include "lobby/router/URLHandler.h"
+#include "lobby/sublobby/DragAdjustment.h"
+#include "lobby/sublobby/SpotlightOpener.h"
 #include "lobby/sublobby/SubLobbyTemplates.h"
 #include "lobby/tutorial/LobbyFTUEManager.h"
 #include "lobby/tutorial/LobbyFTUETemplates.h"
@@ -41,6 +43,7 @@
 #include "main/TutorialCommands.h"
 #include "main/SdkCommands.h"
 #include "main/SoundCommands.h"
+#include "main/SpotlightCommands.h"
 #include "main/SocialCommands.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/engine/Engine.h"
@@ -84,6 +87,7 @@ void RegisterScriptCommands() {
     RegisterSoundScriptCommands();
     RegisterRowScriptCommands();
     RegisterGestureScriptCommands();
+    RegisterSpotlightScriptCommands();
     RegisterGameScriptCommands();
     RegisterTutorialScriptCommands();
     RegisterRouterScriptCommands();
@@ -176,10 +180,16 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         for (auto& entry : ProfileTemplates::Entries()) entries.push_back(entry);
         for (auto& entry : LobbyFTUETemplates::Entries()) entries.push_back(entry);
         for (auto& entry : LevelUpMomentDialog::Entries()) entries.push_back(entry);
+        for (auto& entry : SubLobbyTemplates::Entries()) entries.push_back(entry);
         PopupSceneSetup::Build({.extraEntries = entries});
         ConnectionTemplates::BuildOverlay();
         SettingsTemplates::BuildWidget();
         const auto chrome = LobbyChromeScene::Build();
+        SubLobbyTemplates::BuildSpotlightWidget();
+        // A marketing link opens the spotlight through this.
+        Platform::GameObject::Create("SpotlightOpener")->AddComponent<Morrowgate::KestroCasino::SpotlightOpener>();
+        // The drag threshold follows the screen's density, once for the scene.
+        Platform::GameObject::Create("DragAdjustment")->AddComponent<Morrowgate::KestroCasino::DragAdjustment>();
         // The catalogue is there before the controller's sign-in needs it.
         Platform::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
         // The lobby art: its manager and the downloader that answers the bundle cache clear.

@@ -10,10 +10,11 @@
 #include "framework/events/EventDispatcher.h"
 #include "framework/logging/OstrelLogger.h"
 #include "lobby/catalogue/CatalogueDates.h"
+#include "lobby/catalogue/SpotlightAccessed.h"
 #include "platform/engine/Engine.h"
-#include "platform/storage/LocalSettings.h"
 
 using Morrowgate::KestroCasino::CatalogueDates;
+namespace SpotlightAccessed = Morrowgate::KestroCasino::SpotlightAccessed;
 using Morrowgate::KestroCasino::SpotlightGamesUnlockEvent;
 using Morrowgate::KestroCasino::SpotlightGamesUpdatedEvent;
 using Ostrel::Events::EventDispatcher;
@@ -53,15 +54,12 @@ void GameDataManager::SetMaxSpotlightGames(int32_t maximum, const std::optional<
 }
 
 std::optional<std::chrono::system_clock::time_point> GameDataManager::SpotlightReferenceTime() const {
-    const auto offset = LocalOffset();
-    auto* settings = Platform::LocalSettings::Current();
-    if (!settings || !settings->HasKey(SPOTLIGHT_TIME_KEY)) return UtcNow();
-    auto stored = settings->GetString(SPOTLIGHT_TIME_KEY);
-    auto reference = CatalogueDates::Parse(stored, offset);
-    if (!reference)
+    const auto stored = SpotlightAccessed::Read(LocalOffset());
+    if (!stored.present) return UtcNow();
+    if (!stored.time)
         OstrelLogger::Warning("GameDataManager.SetSpotlightMachines() - unreadable {0} \"{1}\"; no game counts as new",
-                              SPOTLIGHT_TIME_KEY, stored);
-    return reference;
+                              SPOTLIGHT_TIME_KEY, stored.text);
+    return stored.time;
 }
 
 bool GameDataManager::IsNewerThan(const GameUnlockInfo& record,

@@ -21,12 +21,12 @@ bool Check(const Platform::UI::SkeletonAnimation* figure, const std::string& nam
 
 } // namespace
 
-Platform::UI::TrackEntryPtr Play(Platform::UI::SkeletonAnimation* figure, const std::string& name, bool loop) {
-    return Check(figure, name) ? figure->State().SetAnimation(0, name, loop) : nullptr;
+Platform::UI::TrackEntryPtr Play(Platform::UI::SkeletonAnimation* figure, const std::string& name, bool loop, int track) {
+    return Check(figure, name) ? figure->State().SetAnimation(track, name, loop) : nullptr;
 }
 
-Platform::UI::TrackEntryPtr Queue(Platform::UI::SkeletonAnimation* figure, const std::string& name, bool loop) {
-    return Check(figure, name) ? figure->State().AddAnimation(0, name, loop, 0) : nullptr;
+Platform::UI::TrackEntryPtr Queue(Platform::UI::SkeletonAnimation* figure, const std::string& name, bool loop, int track) {
+    return Check(figure, name) ? figure->State().AddAnimation(track, name, loop, 0) : nullptr;
 }
 
 } // namespace ChromeAnimation

@@ -13,9 +13,11 @@ class SkeletonAnimation;
 namespace ChromeAnimation {
 
 // The entry that started, or null when the figure or its art lacks the animation.
-Platform::UI::TrackEntryPtr Play(Platform::UI::SkeletonAnimation* figure, const std::string& name, bool loop);
+Platform::UI::TrackEntryPtr Play(Platform::UI::SkeletonAnimation* figure, const std::string& name, bool loop,
+                                 int track = 0);
 // Queues the animation behind what the track holds; null as above.
-Platform::UI::TrackEntryPtr Queue(Platform::UI::SkeletonAnimation* figure, const std::string& name, bool loop);
+Platform::UI::TrackEntryPtr Queue(Platform::UI::SkeletonAnimation* figure, const std::string& name, bool loop,
+                                  int track = 0);
 bool Has(const Platform::UI::SkeletonAnimation* figure, const std::string& name);
 
 } // namespace ChromeAnimation

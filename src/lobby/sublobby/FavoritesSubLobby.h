@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "lobby/navigator/SubLobbyLinks.h"
+#include "lobby/sublobby/FavoritesHelpDialog.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Weak.h"
 #include "platform/ui/PointerEvents.h"
-#include "ui/dialogs/DialogData.h"
 
 namespace Ostrel::Events {
 class IEvent;
@@ -26,11 +26,6 @@ class SkeletonAnimation;
 namespace Morrowgate::KestroCasino {
 
 class GameButton;
-
-class FavoritesHelpDialogData : public DialogData {
-public:
-    bool isFavoritesEmpty = false;
-};
 
 class FavoritesSubLobby : public Platform::Component, public FavoritesSubLobbyLink {
 public:

@@ -43,6 +43,16 @@ bool SpotlightOpen() {
 
 } // namespace
 
+void NameAfter(Platform::GameObject& object, const std::string& gameId) {
+    std::string name = object.Name();
+    // A repeated Init keeps one suffix; a game id cannot add a path step.
+    if (auto dash = name.find('-'); dash != std::string::npos) name.erase(dash);
+    std::string suffix = gameId;
+    for (auto& c : suffix)
+        if (c == '/') c = '_';
+    object.SetName(name + "-" + suffix);
+}
+
 bool OpenPopupIfKnown(DialogName name, DialogDataPtr data) {
     auto* popups = PopupManager::Instance();
     if (!popups) return false;
@@ -99,6 +109,7 @@ bool GameButton::Init(const MachineRef& machine, bool isLockingEnabled) {
         Object().Destroy();
         return false;
     }
+    NameAfter(Object(), id);
     if (IsComingSoonPanel(*machine)) DisableFavoritesTag();
     isFavorited = false;
     for (const auto& favorite : catalogue->GetFavorites())

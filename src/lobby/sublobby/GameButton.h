@@ -34,6 +34,10 @@ inline constexpr const char* COMING_SOON_ID_STAGE = "61b2900a27422b961b2797a0";
 inline constexpr const char* COMING_SOON_ID_PROD = "6094922052f8604ffff05a27";
 } // namespace ComingSoonIDs
 
+// Names a button or column after its game ("TallGameButton-5f3c..."), so that each one in a strip
+// has a path of its own.
+void NameAfter(Platform::GameObject& object, const std::string& gameId);
+
 // Opens the popup when this scene has its dialog; logs and opens nothing otherwise.
 bool OpenPopupIfKnown(DialogName name, DialogDataPtr data = nullptr);
 

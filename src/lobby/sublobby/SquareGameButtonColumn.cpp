@@ -10,6 +10,7 @@ void SquareGameButtonColumn::Init(const GameDataManager::MachineRef& machine, co
     if (validGames == 0) {
         topGame = ReplaceGame(machine, topGame, currentLobby);
         if (topGame) {
+            if (machine) NameAfter(Object(), machine->GameId.value_or(""));
             topGame->SetAsFirstSibling();
             validGames = 1;
         }

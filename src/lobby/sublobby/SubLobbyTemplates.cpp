@@ -1,16 +1,23 @@
 #include "lobby/sublobby/SubLobbyTemplates.h"
 
+#include <map>
 #include <string>
 
+#include "lobby/chrome/LobbyChromeScene.h"
 #include "lobby/navigator/LobbyRowTemplates.h"
 #include "lobby/sublobby/CasinoSubLobby.h"
 #include "lobby/sublobby/DragHandler.h"
+#include "lobby/sublobby/FavoritesHelpDialog.h"
 #include "lobby/sublobby/FavoritesSubLobby.h"
 #include "lobby/sublobby/GameButton.h"
+#include "lobby/sublobby/SpotlightDialog.h"
+#include "lobby/sublobby/SpotlightGamesView.h"
+#include "lobby/sublobby/SpotlightWidget.h"
 #include "lobby/sublobby/SquareGameButtonColumn.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ScrollRect.h"
@@ -159,6 +166,99 @@ GameObject* BuildFavoritesSubLobby(GameObject* parent) {
     return root;
 }
 
+SkeletonDataPtr Art(const std::string& name, std::map<std::string, float> animations) {
+    return SkeletonData::Create(name, std::move(animations));
+}
+
+SkeletonAnimation* Figure(GameObject* object, const std::string& art, std::map<std::string, float> animations) {
+    auto* figure = object->AddComponent<SkeletonAnimation>();
+    figure->skeletonData = Art(art, std::move(animations));
+    return figure;
+}
+
+GameObject* BuildSpotlightDialog(GameObject* parent) {
+    GameObject* root = FullScreen(kSpotlightDialog, parent);
+    auto* dialog = root->AddComponent<SpotlightDialog>();
+    FullScreen("Backdrop", root)->AddComponent<Image>()->SetSprite(Sprite::Create("spotlight_backdrop", 1920, 1080));
+    const std::map<std::string, float> transition = {{SpotlightDialog::ANIM_ON, 0.5f}, {SpotlightDialog::IDLE, 2.0f}};
+    dialog->fogUnder = Figure(Box("FogUnder", root, {0, -380}, {1920, 200}), "spotlight_fog", {{SpotlightDialog::IDLE, 2.0f}});
+    dialog->lights = Figure(Box("Lights", root, {0, 300}, {1920, 400}), "spotlight_lights", transition);
+    GameObject* title = Box("Title", root, {0, 440}, {700, 120});
+    dialog->title = Figure(title, "spotlight_title", transition);
+    Label(title, "Label", "SPOTLIGHT", {0, 0}, {700, 120}, 64);
+
+    GameObject* strip = Box("Strip", root, {0, -20}, {1800, 700});
+    auto* scroll = strip->AddComponent<ScrollRect>();
+    scroll->vertical = false;
+    GameObject* viewport = Box("Viewport", strip, {0, 0}, {0, 700});
+    GameObject* content = Box("Content", viewport, {0, 0}, {0, 660});
+    auto* layout = content->AddComponent<HorizontalLayoutGroup>();
+    layout->spacing = 20;
+    layout->childAlignment = TextAnchor::MiddleCenter;
+    scroll->content = Platform::Weak<GameObject>(viewport);
+    scroll->viewport = Platform::Weak<GameObject>(strip);
+    auto* view = strip->AddComponent<SpotlightGamesView>();
+    view->tallButtonTemplate = kSpotlightButton;
+    view->viewport = viewport;
+    view->content = content;
+    view->hlgroup = layout;
+    dialog->spotlightLobby = view;
+
+    GameObject* close = Box("CloseButton", root, {860, 440}, {120, 120});
+    close->AddComponent<Image>()->SetSprite(Sprite::Create("back_button", 120, 120));
+    dialog->closeButton = close->AddComponent<Button>();
+    dialog->closeButtonAnim = Figure(close, "back_button", {{SpotlightDialog::BACK_DEPRESS, 0.25f}, {"idle-back", 2.0f}});
+    dialog->closeButtonAnim->startingAnimation = "idle-back";
+    return root;
+}
+
+GameObject* BuildFavoritesHelpDialog(GameObject* parent) {
+    GameObject* root = FullScreen(kFavoritesHelpDialog, parent);
+    auto* dialog = root->AddComponent<FavoritesHelpDialog>();
+    // The dialog plays its open sound itself.
+    dialog->isOpenSfxEnabled = false;
+    GameObject* panel = Panel(root);
+    Label(panel, "Title", "FAVORITES", {0, 230}, {800, 80}, 52);
+    dialog->middleText = Label(panel, "MiddleText", "", {0, 40}, {860, 220}, 36);
+    dialog->closeButton = MakeButton(panel, "OkButton", "OK", {0, -200});
+    return root;
+}
+
+GameObject* BuildMaxFavoritesDialog(GameObject* parent) {
+    GameObject* root = FullScreen(kMaxFavoritesDialog, parent);
+    auto* dialog = root->AddComponent<MaxFavoritesReachedDialog>();
+    GameObject* panel = Panel(root);
+    Label(panel, "Title", "FAVORITES FULL", {0, 230}, {800, 80}, 52);
+    Label(panel, "Body", "Your favorites are full. Remove a game from your favorites to add another.", {0, 40},
+          {860, 220}, 36);
+    dialog->closeButton = MakeButton(panel, "OkButton", "OK", {0, -200});
+    return root;
+}
+
+GameObject* BuildWidget(GameObject* parent) {
+    GameObject* root = Box(kSpotlightWidget, parent, {700, 440}, {160, 110});
+    root->AddComponent<Image>()->SetSprite(Sprite::Create("spotlight_widget", 160, 110));
+    auto* widget = root->AddComponent<SpotlightWidget>();
+    widget->button = root->AddComponent<Button>();
+    // Deactivated until the spotlight has games.
+    widget->button->interactable = false;
+    widget->skeleton = Figure(root, "spotlight_widget",
+                              {{SpotlightWidget::NEW_IDLE, 2.0f},
+                               {SpotlightWidget::NEW_HOVER, 0.3f},
+                               {SpotlightWidget::NEW_DEPRESS, 0.25f},
+                               {SpotlightWidget::NEUTRAL_IDLE, 2.0f},
+                               {SpotlightWidget::NEUTRAL_HOVER, 0.3f},
+                               {SpotlightWidget::NEUTRAL_DEPRESS, 0.25f},
+                               {SpotlightWidget::NEUTRAL_DEACTIVE, 1.0f}});
+    widget->skeleton->startingAnimation = SpotlightWidget::NEUTRAL_DEACTIVE;
+    Label(root, "Label", "SPOTLIGHT", {0, 0}, {160, 110}, 28);
+    Platform::Weak<SpotlightWidget> self(widget);
+    widget->button->AddListener([self] {
+        if (auto* w = self.Get()) w->OnSpotlightButtonPressed();
+    });
+    return root;
+}
+
 } // namespace
 
 void Register(Platform::Engine& engine) {
@@ -173,6 +273,33 @@ void Register(Platform::Engine& engine) {
     });
     engine.RegisterTemplate(LobbyRowTemplates::kSubLobby, &BuildCasinoSubLobby);
     engine.RegisterTemplate(LobbyRowTemplates::kFavoritesSubLobby, &BuildFavoritesSubLobby);
+    engine.RegisterTemplate(kSpotlightDialog, &BuildSpotlightDialog);
+    engine.RegisterTemplate(kFavoritesHelpDialog, &BuildFavoritesHelpDialog);
+    engine.RegisterTemplate(kMaxFavoritesDialog, &BuildMaxFavoritesDialog);
+    engine.RegisterTemplate(kSpotlightWidget, &BuildWidget);
+}
+
+std::vector<PopupListEditor> Entries() {
+    return {{DialogName::FAVORITES_HELP, kFavoritesHelpDialog, DialogPlacementLayer::MIDDLE, {}},
+            {DialogName::MAX_FAVORITES, kMaxFavoritesDialog, DialogPlacementLayer::MIDDLE, {}},
+            {DialogName::SPOTLIGHT, kSpotlightDialog, DialogPlacementLayer::MIDDLE, {}}};
+}
+
+SpotlightWidget* BuildSpotlightWidget() {
+    auto* engine = Platform::Engine::Current();
+    if (!engine) return nullptr;
+    GameObject* chrome = engine->FindByName(LobbyChromeScene::kRootName);
+    if (!chrome) {
+        chrome = engine->BuildTree([] {
+            GameObject* object = FullScreen(LobbyChromeScene::kRootName, nullptr);
+            auto* canvas = object->AddComponent<Canvas>();
+            canvas->overrideSorting = true;
+            canvas->sortingOrder = 10;
+            return object;
+        });
+    }
+    GameObject* made = engine->Instantiate(kSpotlightWidget, chrome);
+    return made ? made->GetComponent<SpotlightWidget>() : nullptr;
 }
 
 } // namespace SubLobbyTemplates

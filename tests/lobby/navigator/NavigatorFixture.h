@@ -89,7 +89,7 @@ protected:
         ASSERT_NE(app, nullptr);
         app->SetAuthHash(kHash);
         SystemDialogTemplates::Register(engine);
-        popups = PopupSceneSetup::Build({.withLoadingScreen = false});
+        popups = PopupSceneSetup::Build({.extraEntries = ExtraPopupEntries(), .withLoadingScreen = false});
         catalogue = Platform::GameObject::Create("GameDataManager")->AddComponent<GameDataManager>();
         LobbyRowTemplates::Register(engine);
         navigator = LobbyRowTemplates::BuildRow();
@@ -99,6 +99,9 @@ protected:
         Frames(1);
         ASSERT_TRUE(RunUntil([&] { return Count("/navigation/custombanners") > 0; }));
     }
+
+    // The dialogs of the areas a derived fixture brings.
+    virtual std::vector<Morrowgate::KestroCasino::PopupListEditor> ExtraPopupEntries() const { return {}; }
 
     void TearDown() override {
         for (auto key : kRecorded) Ostrel::Events::EventDispatcher::RemoveListener(key, recorder_);

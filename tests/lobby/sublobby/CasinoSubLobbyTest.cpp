@@ -133,6 +133,31 @@ TEST_F(CasinoSubLobbyTest, FullFavouritesOpenTheMaxDialogAndStillSendTheUnchange
     EXPECT_EQ(FavoriteIds(), (std::vector<std::string>{"t1", "t2", "t3"}));
     ASSERT_TRUE(RunUntil([&] { return LastFavoritesSent().has_value(); }));
     EXPECT_EQ((*LastFavoritesSent())["games"], json::array({"t1", "t2", "t3"}));
+    EXPECT_NE(popups->GetActiveDialog(Morrowgate::KestroCasino::DialogName::MAX_FAVORITES), nullptr);
+}
+
+TEST_F(CasinoSubLobbyTest, EveryButtonHasAPathOfItsOwnSoAHoldByPathReachesIt) {
+    const std::vector<std::string> entries = {"s1", "s2", "s3", "s4", "T5"};
+    GiveIconsFor(entries);
+    json unlocked = json::array();
+    for (const char* id : {"s1", "s2", "s3", "s4", "t5"}) unlocked.push_back({{"gameId", id}});
+    ASSERT_TRUE(Build(ListReply(entries, false, unlocked)));
+    auto* lobby = Open();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_EQ(Strip(*lobby), "[s1 s2] [s3 s4] t5");
+    for (const char* id : {"s1", "s2", "s3", "s4", "t5"}) {
+        SCOPED_TRACE(id);
+        auto* button = ButtonOf(*lobby, id);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(engine.FindByPath(button->Object().Path()), &button->Object());
+    }
+    // The last square of the second column, the one a shared name would hide.
+    auto* target = engine.FindByPath(ButtonOf(*lobby, "s4")->Object().Path());
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(Input::PointerDown(*target));
+    Frames(50);
+    Input::PointerUp();
+    EXPECT_EQ(FavoriteIds(), std::vector<std::string>{"s4"});
 }
 
 } // namespace

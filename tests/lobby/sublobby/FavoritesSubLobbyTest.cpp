@@ -2,11 +2,19 @@
 // edit mode's removal and drag reorder, the save on leaving edit mode and what the server stores.
 #include "SubLobbyFixture.h"
 #include "events/lobby/NavigationHomeEvent.h"
+#include "lobby/chrome/NavButtonWidget.h"
+#include "lobby/sublobby/FavoritesHelpDialog.h"
 #include "lobby/sublobby/FavoritesSubLobby.h"
+#include "lobby/sublobby/SpotlightDialog.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ScrollRect.h"
 
 using namespace SubLobbyTests;
+using Morrowgate::KestroCasino::DialogName;
+using Morrowgate::KestroCasino::FavoritesHelpDialog;
+using Morrowgate::KestroCasino::FavoritesHelpDialogData;
 using Morrowgate::KestroCasino::FavoritesSubLobby;
 namespace Input = Platform::UI::Input;
 
@@ -203,6 +211,87 @@ TEST_F(FavoritesSubLobbyTest, TheDragCopyGoesWithTheSubLobbyWhenItClosesMidDrag)
     Frames(1);
     // Home while editing saved the strip as it stood.
     ASSERT_TRUE(RunUntil([&] { return LastFavoritesSent().has_value(); }));
+}
+
+class FavoritesHelpTest : public FavoritesSubLobbyTest {
+protected:
+    void SetUp() override {
+        FavoritesSubLobbyTest::SetUp();
+        if (HasFatalFailure()) return;
+        for (auto key : kKeys) Ostrel::Events::EventDispatcher::AddListener(key, recorder_);
+        // The corner button watches the main row's viewport, as in the lobby.
+        auto* object = Platform::GameObject::Create("NavButton");
+        corner = object->AddComponent<NavButtonWidget>();
+        corner->button = object->AddComponent<Platform::UI::Button>();
+        corner->viewport = navigator->Object().Find("Viewport");
+        Frames(1);
+    }
+    void TearDown() override {
+        for (auto key : kKeys) Ostrel::Events::EventDispatcher::RemoveListener(key, recorder_);
+        FavoritesSubLobbyTest::TearDown();
+    }
+
+    FavoritesHelpDialog* Help() const {
+        return dynamic_cast<FavoritesHelpDialog*>(popups->GetActiveDialog(DialogName::FAVORITES_HELP));
+    }
+    int Heard(const std::string& key) const { return static_cast<int>(std::count(heard.begin(), heard.end(), key)); }
+
+    NavButtonWidget* corner = nullptr;
+    std::vector<std::string> heard;
+
+private:
+    static constexpr const char* kKeys[] = {"NAVIGATION_HOME", "WEBVIEW_CLOSED", "RESET_NAV_HOME_BUTTON_STACK"};
+    void Record(const Ostrel::Events::IEvent& event) { heard.push_back(event.GetEventType()); }
+    Ostrel::Events::Callback recorder_{this, &FavoritesHelpTest::Record};
+};
+
+TEST_F(FavoritesHelpTest, AnEmptyStripOpensTheHelpWhoseCloseReturnsToTheMainRowWithoutAPageClosing) {
+    auto* lobby = OpenFavorites(0, json::array());
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_EQ(corner->GetCurrentStateString(), "home");
+    auto* help = Help();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->middleText->GetText(), "Add your game with a PRESS and HOLD of the game icon or a tap of the heart.");
+    Frames(30);
+    ASSERT_TRUE(Input::Tap(help->closeButton->Object()));
+    Frames(30);
+    EXPECT_EQ(Help(), nullptr);
+    EXPECT_EQ(navigator->Object().Find("FavoritesSubLobby"), nullptr);
+    EXPECT_EQ(Heard("NAVIGATION_HOME"), 1);
+    EXPECT_EQ(Heard("WEBVIEW_CLOSED"), 0) << "no game page closed";
+    EXPECT_EQ(corner->GetCurrentStateString(), "logo");
+}
+
+TEST_F(FavoritesHelpTest, TheHelpButtonOpensTheSameDialogWithoutDataAndItsCloseLeavesTheSubLobbyOpen) {
+    auto* lobby = OpenFavorites(2, json::array({Sim(0), Sim(1)}));
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_EQ(Help(), nullptr);
+    ASSERT_TRUE(Input::Tap(*lobby->Object().Find("HelpButton")));
+    auto* help = Help();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->middleText->GetText(), FavoritesHelpDialog::MIDDLE_TEXT);
+    Frames(30);
+    ASSERT_TRUE(Input::Tap(help->closeButton->Object()));
+    Frames(30);
+    EXPECT_EQ(Help(), nullptr);
+    EXPECT_NE(navigator->Object().Find("FavoritesSubLobby"), nullptr);
+    EXPECT_EQ(Heard("NAVIGATION_HOME"), 0);
+    EXPECT_EQ(corner->GetCurrentStateString(), "home");
+}
+
+TEST_F(FavoritesHelpTest, WhileTheSpotlightIsOpenTheAutomaticHelpWaitsForIt) {
+    auto* spotlight = Morrowgate::KestroCasino::OpenSpotlightDialog();
+    ASSERT_NE(spotlight, nullptr);
+    auto* lobby = OpenFavorites(0, json::array());
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_EQ(Help(), nullptr);
+    EXPECT_EQ(popups->QueuedCount(), 1u);
+    // Its close lets the queue play.
+    popups->GetActiveDialog(DialogName::SPOTLIGHT)->Close(true);
+    ASSERT_TRUE(FramesUntil([&] { return Help() != nullptr; }, 120));
+    auto* data = dynamic_cast<FavoritesHelpDialogData*>(Help()->dialogData.get());
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->isFavoritesEmpty);
 }
 
 } // namespace

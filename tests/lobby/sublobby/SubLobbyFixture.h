@@ -38,6 +38,10 @@ inline json ListReply(const std::vector<std::string>& entries, bool contentGatin
 
 class SubLobbyFixture : public NavigatorFixture {
 protected:
+    std::vector<Morrowgate::KestroCasino::PopupListEditor> ExtraPopupEntries() const override {
+        return SubLobbyTemplates::Entries();
+    }
+
     void SetUp() override {
         NavigatorFixture::SetUp();
         if (HasFatalFailure()) return;
