@@ -145,7 +145,9 @@ private:
     void Resume(const std::shared_ptr<RoutineState>& state);
     void Finish(const std::shared_ptr<RoutineState>& state);
     void DestroyPending();
+    void RunDestroyHooks();
     void DestroyNow(GameObject* object);
+    void ReleaseDestroyed();
     void ApplySceneLoad();
     void Guard(Component* component, const char* hook, const std::function<void()>& call);
     void LogHookError(Component* component, const char* hook, const std::exception_ptr& error);
