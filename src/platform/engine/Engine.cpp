@@ -34,6 +34,8 @@ Engine::~Engine() {
         DestroyPending();
     }
     if (!objects_.empty()) Log::Warning("Engine - destroy hooks kept making objects; " + std::to_string(objects_.size()) + " freed without their hooks");
+    for (auto& r : std::vector(routines_)) StopRoutine(r);
+    routines_.clear();
     components_.clear();
     unstarted_.clear();
     pendingCreated_.clear();

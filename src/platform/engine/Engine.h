@@ -11,7 +11,9 @@
 //   6. routine resumption (seconds, real seconds, next frame, until, in start order);
 //   7. end-of-frame waits;
 //   8. end-of-frame systems (layout);
-//   9. destruction of everything destroyed during the frame (OnDisabled, OnDestroyed);
+//   9. destruction of everything destroyed during the frame (OnDisabled, OnDestroyed); a destroy
+//      hook may destroy, build or move other objects, and what it destroys is heard in the same
+//      pass; objects are freed once no hook is left to run;
 //  10. a scene load requested during the frame is applied.
 // An error thrown by a hook or a routine is logged and never ends the frame.
 #include <chrono>

@@ -96,26 +96,30 @@ TEST_F(DestroyHookTest, ALoneComponentsHookThatDestroysAnEarlierLoneComponentRun
     EXPECT_EQ(holder->GetComponents<Watcher>().size(), 1u);
 }
 
-// Enough new objects and components that the engine's lists grow while it walks them.
+// Enough new objects and components that the engine's lists grow while it walks them: from the hook
+// of a whole object and from the hook of a component destroyed alone, which adds to its own object.
 TEST_F(DestroyHookTest, AHookThatBuildsObjectsAndComponentsLeavesThemWorking) {
     auto* keeper = Watched("keeper");
     std::vector<Weak<GameObject>> made;
-    auto* first = Watched("first", nullptr, [&] {
-        for (int i = 0; i < 200; ++i) made.emplace_back(Watched("made" + std::to_string(i), i % 2 ? keeper : nullptr));
-        for (int i = 0; i < 50; ++i) keeper->AddComponent<Watcher>(journal, "extra");
-    });
-    auto* child = Watched("child", first);
-    (void)child;
+    auto build = [&](GameObject* owner) {
+        for (int i = 0; i < 100; ++i) made.emplace_back(Watched("made" + std::to_string(i), i % 2 ? keeper : nullptr));
+        for (int i = 0; i < 50; ++i) owner->AddComponent<Watcher>(journal, "extra");
+    };
+    auto* first = Watched("first", nullptr, [&] { build(keeper); });
+    Watched("child", first);
+    auto* lone = keeper->AddComponent<Watcher>(journal, "lone", [&] { build(keeper); });
     Frames(1);
 
     first->Destroy();
+    GameObject::Destroy(lone);
     Frames(2);
     EXPECT_EQ(journal->Count("first"), 1);
     EXPECT_EQ(journal->Count("child"), 1);
+    EXPECT_EQ(journal->Count("lone"), 1);
     ASSERT_EQ(made.size(), 200u);
     for (auto& m : made) EXPECT_NE(m.Get(), nullptr);
     EXPECT_EQ(keeper->Children().size(), 100u);
-    EXPECT_EQ(keeper->GetComponents<Watcher>().size(), 51u);
+    EXPECT_EQ(keeper->GetComponents<Watcher>().size(), 101u);
     EXPECT_EQ(journal->Count("extra"), 0);
 }
 
@@ -192,4 +196,18 @@ TEST(DestroyHookEngineTest, TheEngineGoingRunsEveryHookThatItsHooksCause) {
     }
     for (const char* label : {"first", "late", "other", "made", "madeByMade"})
         EXPECT_EQ(journal->Count(label), 1) << label;
+}
+
+// A hook that makes its own successor every time cannot keep the engine from going.
+TEST(DestroyHookEngineTest, AHookThatAlwaysMakesASuccessorDoesNotHoldTheEngine) {
+    auto journal = std::make_shared<Journal>();
+    std::function<void()> respawn;
+    respawn = [journal, &respawn] { GameObject::Create("again")->AddComponent<Watcher>(journal, "again", respawn); };
+    {
+        ManualClock clock;
+        Engine engine(clock);
+        GameObject::Create("again")->AddComponent<Watcher>(journal, "again", respawn);
+    }
+    EXPECT_GE(journal->Count("again"), 2);
+    EXPECT_LE(journal->Count("again"), 100);
 }
