@@ -153,6 +153,8 @@ public:
     // routine and starts a new one; the return to the lobby calls
     // StartLobbySoundsAfterReturnFromMachine, which starts one only when none was started since
     // the last StopLobbySounds.
+    // Doubles, so the wait is drawn from the real interval: whole-number bounds would pick the
+    // random source's whole-second overload, 13 to 21.
     static constexpr double kJackpotMinSeconds = 13;
     static constexpr double kJackpotMaxSeconds = 22;
     void StartLobbyMusicRoutine();
