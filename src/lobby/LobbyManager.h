@@ -21,7 +21,9 @@
 #include "framework/events/IEvent.h"
 #include "lobby/LobbyManifests.h"
 #include "platform/engine/Component.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/engine/Routine.h"
+#include "platform/storage/ConfinedPath.h"
 #include "platform/engine/Weak.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Texture2D.h"
@@ -137,10 +139,22 @@ public:
     void SetHolidayLights(bool enabled);
     // Lights the next holiday-light picture every half second, for ever.
     Platform::Routine PlayHolidayLights();
+    // The theme's audio (LobbyThemeAudio.cpp): fetched from themesURL + audioLocation into the
+    // bundle cache, or read from the copy there unless isThemeVersionIncremented. The location is
+    // a server value: one that could name a file outside that folder is refused. Nothing in the
+    // lobby starts it; the clip it decodes is kept in themeAudio and used by nothing.
+    static constexpr const char* kThemeAudioFolder = "bundles/themeaudio";
+    bool isThemeVersionIncremented = false;
+    std::optional<Platform::Audio::AudioClip> themeAudio;
+    Platform::Routine DownloadThemeAudio(std::string themesURL, std::string audioKey, std::string audioLocation);
+    // The file kept for that location inside the app data folder, or the reason it is refused.
+    static Platform::ConfinedPath::Resolved ThemeAudioPath(const std::string& audioLocation);
     // Lobby music and jackpot (LobbySounds.cpp). StartLobbyMusicRoutine ends a running music
     // routine and starts a new one; the return to the lobby calls
     // StartLobbySoundsAfterReturnFromMachine, which starts one only when none was started since
     // the last StopLobbySounds.
+    // Doubles, so the wait is drawn from the real interval: whole-number bounds would pick the
+    // random source's whole-second overload, 13 to 21.
     static constexpr double kJackpotMinSeconds = 13;
     static constexpr double kJackpotMaxSeconds = 22;
     void StartLobbyMusicRoutine();

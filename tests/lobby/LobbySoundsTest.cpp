@@ -1,6 +1,8 @@
 // The lobby's music, jackpot and advert silence on the manual clock with a fixed seed.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "LobbyFixture.h"
 #include "audio/AudioManager.h"
 #include "framework/events/BaseEvent.h"
@@ -76,6 +78,41 @@ TEST_F(LobbySoundsTest, MusicFollowsTheBonusHandOffAndTheJackpotKeepsItsSeededTi
         Seconds(1.0);
         EXPECT_EQ(Plays(AudioId::SFX_LOBBY_JACKPOT2), i) << "after jackpot " << i;
         now = due + 0.5;
+    }
+}
+
+// The wait is drawn from the real interval 13 to 22 s, not in whole seconds: with a seed whose
+// first two waits lie mid-way between whole seconds, each jackpot comes within a frame or two of
+// 13 + 9 u, where u is the seed's uniform draw, and a whole-second wait would be 0.3 s off.
+TEST_F(LobbySoundsTest, TheJackpotWaitIsARealNumberOfSecondsBetween13And22) {
+    auto midway = [](double seconds) {
+        const double fraction = seconds - std::floor(seconds);
+        return fraction > 0.3 && fraction < 0.7;
+    };
+    std::uint32_t seed = 1;
+    double first = 0, second = 0;
+    for (;; ++seed) {
+        Platform::RandomSource random(seed);
+        first = 13 + 9 * random.Value();
+        second = 13 + 9 * random.Value();
+        if (midway(first) && midway(first + second)) break;
+    }
+    engine.GetRandom().Seed(seed);
+    Post(BrindelEventType::DAILY_SPIN_COMPLETE);
+    Platform::Audio::PlaybackLog::Clear();
+    int frames = 0;
+    auto until = [&](double at) {
+        const int target = static_cast<int>(std::lround(at / kStep));
+        Frames(target - frames, kStep);
+        frames = target;
+    };
+    // The loop starts with the music, 3.5 s after the hand-off.
+    for (double due : {3.5 + first, 3.5 + first + second}) {
+        const int before = Plays(AudioId::SFX_LOBBY_JACKPOT2);
+        until(due - 0.2);
+        EXPECT_EQ(Plays(AudioId::SFX_LOBBY_JACKPOT2), before) << "seed " << seed << ", due at " << due;
+        until(due + 0.2);
+        EXPECT_EQ(Plays(AudioId::SFX_LOBBY_JACKPOT2), before + 1) << "seed " << seed << ", due at " << due;
     }
 }
 

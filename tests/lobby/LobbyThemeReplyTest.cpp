@@ -19,6 +19,13 @@ TEST_F(LobbyThemeReplyTest, AnEscapedReplyGivesItsVolume) {
     EXPECT_EQ(lobby->GetThemeVolume(), 80);
 }
 
+// The simulator's own theme carries a volume, so the replaced lobby music is heard.
+TEST_F(LobbyThemeReplyTest, TheSimulatorsThemeGivesItsVolume) {
+    StartLobby();
+    ASSERT_TRUE(RunUntil([&] { return lobby->themesResponse.has_value(); }));
+    EXPECT_EQ(lobby->GetThemeVolume(), 40);
+}
+
 TEST_F(LobbyThemeReplyTest, AFailedRequestKeepsTheDefault) {
     admin->Route("GET", "/themes/get", TestSupport::SimulatorAnswer::Json({{"msg", "no theme"}}, 500));
     StartLobby();

@@ -78,6 +78,20 @@ TEST_F(ScriptDriverTest, RejectsMistakesBeforeRunning) {
     EXPECT_TRUE(ScriptDriver::Parse("wait 1e6\nwait 3600s\n", d, error)) << error;
 }
 
+TEST_F(ScriptDriverTest, ATapThatNobodyHearsSaysSo) {
+    auto* root = GameObject::Create("Root");
+    GameObject::Create("Silent", root)->AddComponent<UI::Button>();
+    ScriptDriver d;
+    std::string error;
+    ASSERT_TRUE(ScriptDriver::Parse("tap Root/Silent\n", d, error)) << error;
+    for (int i = 0; i < 5 && out.empty(); ++i) {
+        Frames(1, 0.125);
+        d.Advance(engine, Sink());
+    }
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0], "> tap Root/Silent (nothing to tap there)");
+}
+
 TEST_F(ScriptDriverTest, WaitsTapsDumpsAndQuits) {
     auto* root = GameObject::Create("Root");
     auto* button = GameObject::Create("Play", root)->AddComponent<UI::Button>();

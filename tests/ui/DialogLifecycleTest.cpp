@@ -187,7 +187,7 @@ TEST_F(DialogFixture, GetButtonNamesTheValidRange) {
 
 TEST_F(DialogFixture, ModalDialogsGetAScrimBehindTheirContentThatBlocksTapsBelow) {
     GameObject* lobby = GameObject::Create("LobbyButton");
-    lobby->AddComponent<Platform::UI::Button>();
+    lobby->AddComponent<Platform::UI::Button>()->AddListener([] {});
     lobby->SetAsFirstSibling();
     EXPECT_TRUE(Platform::UI::Input::Tap(*lobby));
 

@@ -152,7 +152,7 @@ class InputBlocker : public DialogFixture, public ::testing::WithParamInterface<
 TEST_P(InputBlocker, TakesEveryTapAndSpinsWhenAsked) {
     const auto& c = GetParam();
     GameObject* lobby = GameObject::Create("LobbyButton");
-    lobby->AddComponent<Platform::UI::Button>();
+    lobby->AddComponent<Platform::UI::Button>()->AddListener([] {});
     lobby->SetAsFirstSibling();
     GameObject* object = Create(DialogName::INPUT_BLOCKER, {.data = std::make_shared<InputBlockerDialogData>(c.busy, c.invisible)});
     auto* blocker = static_cast<InputBlockerDialog*>(object->GetComponent<KBDialog>());
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Data, InputBlocker,
 
 TEST_F(DialogFixture, LoadingScreenRecordsItselfTakesTapsAndClosesAfterItsIntro) {
     GameObject* lobby = GameObject::Create("LobbyButton");
-    lobby->AddComponent<Platform::UI::Button>();
+    lobby->AddComponent<Platform::UI::Button>()->AddListener([] {});
     lobby->SetAsFirstSibling();
     GameObject* layer = engine.FindByPath("Popups/Foreground");
     Platform::Weak<GameObject> screen(engine.Instantiate(SystemDialogTemplates::kLoadingScreen, layer));

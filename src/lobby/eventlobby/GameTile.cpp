@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "app/App.h"
-#include "framework/core/OstrelManager.h"
 #include "framework/logging/OstrelLogger.h"
 #include "games/bundles/AssetBundleManager.h"
 #include "lobby/eventlobby/EventCountdown.h"
@@ -52,13 +51,9 @@ void GameTile::OnDestroyed() {
     if (viewButton && viewListener_) viewButton->RemoveListener(viewListener_);
     spin_.Kill();
     // An answer that comes after the tile has gone is dropped; the block it held goes with it.
-    // Not while the engine is destroying objects: closing the blocker destroys more.
     if (awaitingRanking_) {
         awaitingRanking_ = false;
-        if (auto* root = Ostrel::Core::OstrelManager::Instance())
-            root->QueueActionOnMainThread([] {
-                if (auto* app = App::Instance()) app->UnblockInput();
-            });
+        if (auto* app = App::Instance()) app->UnblockInput();
     }
 }
 

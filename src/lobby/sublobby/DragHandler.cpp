@@ -22,6 +22,9 @@ void DragHandler::OnCreated() {
     if (gameButton) gameButton->SetButtonHeld(false);
 }
 
+// The copy lives on the canvas, not under the button: it goes with the button on every road.
+void DragHandler::OnDestroyed() { DropIcon(); }
+
 void DragHandler::DropIcon() {
     if (auto* icon = m_DraggingIcon.Get()) icon->Destroy();
     m_DraggingIcon = {};

@@ -34,6 +34,7 @@ public:
 
 protected:
     void OnCreated() override;
+    void OnDestroyed() override;
 
 private:
     bool CanDrag() const;

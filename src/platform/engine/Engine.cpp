@@ -22,11 +22,23 @@ Engine::Engine(Clock& clock) : clock_(clock), previous_(g_current) {
 
 Engine::~Engine() {
     inFrame_ = false;
+    // Destroy hooks may still build objects (and start routines on them): those go too, in a few
+    // rounds; what a hook keeps making past that is freed without its hooks.
+    constexpr int kTeardownRounds = 8;
+    for (int round = 0; round < kTeardownRounds; ++round) {
+        for (auto& r : std::vector(routines_)) StopRoutine(r);
+        routines_.clear();
+        if (objects_.empty()) break;
+        for (size_t i = 0; i < objects_.size(); ++i)
+            if (!objects_[i]->parent_) GameObject::Destroy(objects_[i].get());
+        DestroyPending();
+    }
+    if (!objects_.empty()) Log::Warning("Engine - destroy hooks kept making objects; " + std::to_string(objects_.size()) + " freed without their hooks");
     for (auto& r : std::vector(routines_)) StopRoutine(r);
     routines_.clear();
-    for (auto& o : objects_)
-        if (!o->parent_) GameObject::Destroy(o.get());
-    DestroyPending();
+    components_.clear();
+    unstarted_.clear();
+    pendingCreated_.clear();
     objects_.clear();
     if (g_current == this) g_current = previous_;
 }
@@ -417,51 +429,99 @@ GameObject* Engine::RoutineHost() {
     return host;
 }
 
+// Hooks may destroy, build or move other objects while this runs. Each round runs the hooks of
+// what is doomed by then; nothing is unlinked or freed until no hook has anything left to doom, so
+// every destroyed component hears OnDestroyed once and no list is walked while it changes.
 void Engine::DestroyPending() {
     if (!destroyPending_) return;
-    destroyPending_ = false;
+    while (destroyPending_) {
+        destroyPending_ = false;
+        RunDestroyHooks();
+        for (size_t i = 0; i < objects_.size(); ++i) {
+            GameObject* o = objects_[i].get();
+            // A live object that a hook moved under a doomed one goes with it.
+            if (!o->destroying_ && o->parent_ && o->parent_->destroying_) GameObject::Destroy(o);
+            // A doomed child that a hook moved out before its parent's turn has not been heard yet.
+            if (o->destroying_ && !o->destroyHooksRun_) destroyPending_ = true;
+        }
+    }
+    ReleaseDestroyed();
+}
+
+void Engine::RunDestroyHooks() {
     // Whole objects first, parents before children; then lone components.
     std::vector<GameObject*> doomed;
     for (auto& o : objects_)
-        if (o->destroying_ && !(o->parent_ && o->parent_->destroying_)) doomed.push_back(o.get());
+        if (o->destroying_ && !o->destroyHooksRun_ && !(o->parent_ && o->parent_->destroying_ && !o->parent_->destroyHooksRun_))
+            doomed.push_back(o.get());
     for (auto* o : doomed) DestroyNow(o);
 
-    for (auto& o : objects_) {
-        auto& list = o->components_;
-        for (auto& c : list) {
-            if (!c->destroying_ || !c->created_) continue;
-            if (c->enabledNotified_) {
-                c->enabledNotified_ = false;
-                Guard(c.get(), "OnDisabled", [&] { c->OnDisabled(); });
-            }
-            Guard(c.get(), "OnDestroyed", [&] { c->OnDestroyed(); });
-            c->created_ = false;
-        }
-    }
-    auto gone = [](Component* c) { return c->destroying_ || c->object_->destroying_; };
-    std::erase_if(components_, gone);
-    std::erase_if(unstarted_, gone);
+    std::vector<Component*> lone;
     for (auto& o : objects_)
-        std::erase_if(o->components_, [](const auto& c) { return c->destroying_; });
-    std::erase_if(objects_, [](const auto& o) { return o->destroying_; });
-    // Hooks may have destroyed more.
-    if (destroyPending_) DestroyPending();
-}
-
-void Engine::DestroyNow(GameObject* object) {
-    for (auto& c : object->components_) {
-        c->destroying_ = true;
+        for (auto& c : o->components_)
+            if (c->destroying_ && c->created_) lone.push_back(c.get());
+    for (auto* c : lone) {
         if (!c->created_) continue;
         if (c->enabledNotified_) {
             c->enabledNotified_ = false;
-            Guard(c.get(), "OnDisabled", [&] { c->OnDisabled(); });
+            Guard(c, "OnDisabled", [c] { c->OnDisabled(); });
         }
-        Guard(c.get(), "OnDestroyed", [&] { c->OnDestroyed(); });
+        Guard(c, "OnDestroyed", [c] { c->OnDestroyed(); });
+        c->created_ = false;
+    }
+}
+
+void Engine::DestroyNow(GameObject* object) {
+    if (object->destroyHooksRun_) return;
+    object->destroyHooksRun_ = true;
+    std::vector<Component*> components;
+    for (auto& c : object->components_) {
+        c->destroying_ = true;
+        components.push_back(c.get());
+    }
+    for (auto* c : components) {
+        if (!c->created_) continue;
+        if (c->enabledNotified_) {
+            c->enabledNotified_ = false;
+            Guard(c, "OnDisabled", [c] { c->OnDisabled(); });
+        }
+        Guard(c, "OnDestroyed", [c] { c->OnDestroyed(); });
         c->created_ = false;
     }
     auto children = object->children_;
-    for (auto* child : children) DestroyNow(child);
+    for (auto* child : children) {
+        // Moved here by a hook after the object was doomed.
+        if (!child->destroying_) GameObject::Destroy(child);
+        if (child->parent_ == object) DestroyNow(child);
+    }
     if (object->parent_ && !object->parent_->destroying_) std::erase(object->parent_->children_, object);
+}
+
+// The engine's lists are made whole before any destructor runs.
+void Engine::ReleaseDestroyed() {
+    auto gone = [](Component* c) { return c->destroying_ || c->object_->destroying_; };
+    std::erase_if(components_, gone);
+    std::erase_if(unstarted_, gone);
+    std::erase_if(pendingCreated_, gone);
+
+    std::vector<std::unique_ptr<Component>> deadComponents;
+    std::vector<std::unique_ptr<GameObject>> deadObjects;
+    for (auto& o : objects_) {
+        if (o->destroying_) {
+            // A hook may have moved it under a live parent.
+            if (o->parent_ && !o->parent_->destroying_) std::erase(o->parent_->children_, o.get());
+            continue;
+        }
+        auto& list = o->components_;
+        for (auto& c : list)
+            if (c->destroying_) deadComponents.push_back(std::move(c));
+        std::erase(list, nullptr);
+    }
+    for (auto& o : objects_)
+        if (o->destroying_) deadObjects.push_back(std::move(o));
+    std::erase(objects_, nullptr);
+    deadComponents.clear();
+    deadObjects.clear();
 }
 
 } // namespace Platform

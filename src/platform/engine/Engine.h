@@ -11,7 +11,9 @@
 //   6. routine resumption (seconds, real seconds, next frame, until, in start order);
 //   7. end-of-frame waits;
 //   8. end-of-frame systems (layout);
-//   9. destruction of everything destroyed during the frame (OnDisabled, OnDestroyed);
+//   9. destruction of everything destroyed during the frame (OnDisabled, OnDestroyed); a destroy
+//      hook may destroy, build or move other objects, and what it destroys is heard in the same
+//      pass; objects are freed once no hook is left to run;
 //  10. a scene load requested during the frame is applied.
 // An error thrown by a hook or a routine is logged and never ends the frame.
 #include <chrono>
@@ -145,7 +147,9 @@ private:
     void Resume(const std::shared_ptr<RoutineState>& state);
     void Finish(const std::shared_ptr<RoutineState>& state);
     void DestroyPending();
+    void RunDestroyHooks();
     void DestroyNow(GameObject* object);
+    void ReleaseDestroyed();
     void ApplySceneLoad();
     void Guard(Component* component, const char* hook, const std::function<void()>& call);
     void LogHookError(Component* component, const char* hook, const std::exception_ptr& error);

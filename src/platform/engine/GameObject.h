@@ -105,6 +105,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
+    // Its components have heard OnDestroyed; it is freed when the destruction pass ends.
+    bool destroyHooksRun_ = false;
     bool persistent_ = false;
 };
 

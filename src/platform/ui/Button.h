@@ -16,6 +16,12 @@ public:
 
     std::string Describe() const override { return StateText("button"); }
 
+    // A click on a button that nobody listens to does nothing, so it does not count as acted on.
+    bool OnPointerClick(const PointerEventData& data) override {
+        const bool heard = !onClick.Empty();
+        return Selectable::OnPointerClick(data) && heard;
+    }
+
 protected:
     void OnClicked(const PointerEventData&) override { onClick.Invoke(); }
 };

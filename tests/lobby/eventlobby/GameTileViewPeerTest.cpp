@@ -154,8 +154,8 @@ TEST_F(GameTileViewPeerTest, ATileWithoutAMachineOrGoneBeforeTheAnswerLeavesNoBl
     tile->OpenLeaderboardView();
     ASSERT_TRUE(app->IsInputBlocked());
     tile->Object().Destroy();
-    Frames(2);
-    EXPECT_FALSE(app->IsInputBlocked());
+    Frames(1);
+    EXPECT_FALSE(app->IsInputBlocked()) << "the block goes with the tile, in the frame it is destroyed";
     ASSERT_TRUE(RunUntil([&] { return RankingRequests() == 1; }));
     Frames(40, 0.02);
     EXPECT_EQ(ErrorShown(), "");

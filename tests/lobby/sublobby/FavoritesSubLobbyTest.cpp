@@ -292,6 +292,23 @@ TEST_F(FavoritesHelpTest, WhileTheSpotlightIsOpenTheAutomaticHelpWaitsForIt) {
     auto* data = dynamic_cast<FavoritesHelpDialogData*>(Help()->dialogData.get());
     ASSERT_NE(data, nullptr);
     EXPECT_TRUE(data->isFavoritesEmpty);
+
+TEST_F(FavoritesSubLobbyTest, TheDragCopyGoesWithItsButtonWhateverDestroysIt) {
+    auto* lobby = OpenFavorites(2, json::array({Sim(0), Sim(1)}));
+    ASSERT_NE(lobby, nullptr);
+    lobby->OnEditButtonPressed();
+    auto* dragged = At(*lobby, 0);
+    ASSERT_TRUE(Input::PointerDown(*dragged->button));
+    Frames(20);
+    Input::PointerMove({-200, 0});
+    Frames(1);
+    ASSERT_NE(engine.FindByName("DragIcon"), nullptr);
+
+    dragged->Object().Destroy();
+    Frames(1);
+    EXPECT_EQ(engine.FindByName("DragIcon"), nullptr);
+    Input::PointerUp();
+    Frames(1);
 }
 
 } // namespace

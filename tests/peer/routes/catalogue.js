@@ -71,7 +71,7 @@ function register(router) {
 
   router.get('/themes/get', (req, res) => {
     res.json({
-      data: JSON.stringify({ background: 'summer_bg', music: 'summer_theme' }),
+      data: JSON.stringify({ background: 'summer_bg', music: 'summer_theme', volume: 40 }),
       name: 'summer',
       title: 'Summer Splash',
       themeId: catalogue.objectId(50000),

@@ -11,6 +11,9 @@
 // Made at start for version "1" and the theme "holiday", and again by the admin route; served
 // through the content server's bundle table (content.js), so each can be slow or broken.
 //
+//   /themeaudio/PATH.mp3                              a theme's audio file: a short MPEG audio
+//                                                     stream (MPEG 1 layer III, 128 kbit/s,
+//                                                     44.1 kHz, mono); other names are 404
 // Admin: POST /__admin/content/themes {version, theme, themeImages, music, faults, delayMs}
 // makes the four bundles for that version and theme (themeImages: the theme's picture names,
 // all thirteen when left out; music: false for a theme without "theme_audio"). faults and
@@ -104,9 +107,25 @@ function publish(state, options) {
   return publishBundles(state, bundles, faults, delays);
 }
 
+// Frames of MPEG 1 layer III at 128 kbit/s and 44.1 kHz, mono, without padding: 417 bytes each.
+function mpegAudio(frames) {
+  const frameLength = 417;
+  const out = Buffer.alloc(frames * frameLength);
+  for (let i = 0; i < frames; i++) {
+    out[i * frameLength] = 0xff;
+    out[i * frameLength + 1] = 0xfb;
+    out[i * frameLength + 2] = 0x90;
+    out[i * frameLength + 3] = 0xc0;
+  }
+  return out;
+}
+
 function register(router, state) {
   state.bundles = state.bundles || new Map();
   publish(state, {});
+  router.get(/^\/themeaudio\/.+\.mp3$/, (req, res) => {
+    res.set('Content-Type', 'audio/mpeg').send(mpegAudio(40));
+  });
 }
 
 function admin(adminRouter, state) {
@@ -129,4 +148,4 @@ function reset(state) {
   publish(state, {});
 }
 
-module.exports = { register, admin, reset, THEME_IMAGES };
+module.exports = { register, admin, reset, THEME_IMAGES, mpegAudio };

@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Raycaster.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Toggle.h"
 #include "support/EngineFixture.h"
@@ -202,8 +203,38 @@ TEST_F(InputTest, ListenersAreRemovedByHandleOrAllAtOnce) {
     EXPECT_EQ(a, 0);
     EXPECT_EQ(c, 1);
     b->RemoveAllListeners();
-    UI::Input::Tap(b->Object());
+    EXPECT_FALSE(UI::Input::Tap(b->Object())) << "nobody heard it";
     EXPECT_EQ(c, 1);
+}
+
+// Whatever a button's own state, a tap that no listener hears is reported as not acted on, by every
+// road a script or a test taps through; the controls that act by themselves still report theirs.
+TEST_F(InputTest, ATapThatNoListenerHearsIsNotReportedAsActedOn) {
+    auto* root = GameObject::Create("Root");
+    auto* silent = GameObject::Create("Silent", root)->AddComponent<Button>();
+    EXPECT_FALSE(UI::Input::Tap(silent->Object()));
+    EXPECT_FALSE(UI::Input::TapPath(engine, "Root/Silent"));
+    EXPECT_FALSE(UI::Input::TapAt(Raycaster::Centre(silent->Object())));
+    EXPECT_FALSE(silent->IsPressed()) << "the press was still released";
+
+    int heard = 0;
+    silent->AddListener([&] { ++heard; });
+    EXPECT_TRUE(UI::Input::TapPath(engine, "Root/Silent"));
+    EXPECT_EQ(heard, 1);
+
+    // A listener that removes itself was still heard.
+    auto* once = GameObject::Create("Once", root)->AddComponent<Button>();
+    once->Object().Transform().anchoredPosition = {300, 0};
+    ListenerId id = 0;
+    id = once->AddListener([&] { once->RemoveListener(id); });
+    EXPECT_TRUE(UI::Input::Tap(once->Object()));
+    EXPECT_FALSE(UI::Input::Tap(once->Object()));
+
+    auto* toggle = GameObject::Create("Toggle", root)->AddComponent<Toggle>();
+    toggle->Object().Transform().anchoredPosition = {-300, 0};
+    const bool before = toggle->IsOn();
+    EXPECT_TRUE(UI::Input::Tap(toggle->Object())) << "a toggle flips itself";
+    EXPECT_NE(toggle->IsOn(), before);
 }
 
 TEST_F(InputTest, ScriptDriverTapPathFollowsTheSameRules) {
@@ -274,6 +305,8 @@ TEST_F(ScrollTest, MovementBelowTheThresholdIsStillAClick) {
 TEST_F(InputTest, SecondPointerCountsOnlyWithMultiTouch) {
     auto* a = GameObject::Create("A")->AddComponent<Button>();
     auto* b = GameObject::Create("B")->AddComponent<Button>();
+    a->AddListener([] {});
+    b->AddListener([] {});
     auto& input = UI::Input::Current();
     ASSERT_TRUE(UI::Input::PointerDown(a->Object(), 0));
     EXPECT_FALSE(UI::Input::PointerDown(b->Object(), 1));
