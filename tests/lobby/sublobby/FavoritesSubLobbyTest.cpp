@@ -292,6 +292,7 @@ TEST_F(FavoritesHelpTest, WhileTheSpotlightIsOpenTheAutomaticHelpWaitsForIt) {
     auto* data = dynamic_cast<FavoritesHelpDialogData*>(Help()->dialogData.get());
     ASSERT_NE(data, nullptr);
     EXPECT_TRUE(data->isFavoritesEmpty);
+}
 
 TEST_F(FavoritesSubLobbyTest, TheDragCopyGoesWithItsButtonWhateverDestroysIt) {
     auto* lobby = OpenFavorites(2, json::array({Sim(0), Sim(1)}));
