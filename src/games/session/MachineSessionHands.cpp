@@ -12,6 +12,7 @@
 #include "ui/dialogs/KBDialog.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/dialogs/SystemDialogData.h"
+#include "ui/profile/ProfileLinks.h"
 
 namespace {
 using namespace Morrowgate::KestroCasino;
@@ -110,7 +111,8 @@ MachineManager::Hands MachineManager::PlatformHands() {
         auto parsed = DialogNameFromString(name);
         return parsed && PopupManager::Instance() && PopupManager::Instance()->GetActiveDialog(*parsed) != nullptr;
     };
-    // The store is not part of this build: the out-of-coins road relaunches without it.
-    hands.storeAvailable = [] { return false; };
+    // Until a store registers its link, the out-of-coins road relaunches without waiting for it.
+    hands.storeAvailable = [] { return StoreManagerLink::Current() != nullptr; };
+    hands.configLoaded = [] { return App::Instance() && App::Instance()->IsUserDataLoaded(); };
     return hands;
 }
