@@ -95,13 +95,17 @@ Step Received(const Output& output) {
     return step;
 }
 
-// The last BLOCK_INTERACTION the program heard: whether input below the game is locked.
+// The last BLOCK_INTERACTION the program heard (whether input below the game is locked), and how
+// many game pages have closed.
 struct InteractionWatch {
     bool blocked = false;
+    int pagesClosed = 0;
     void On(const Ostrel::Events::IEvent& event) {
         if (auto* e = dynamic_cast<const Morrowgate::KestroCasino::ToggleBlockInteraction*>(&event)) blocked = e->blocked;
     }
+    void OnClosed(const Ostrel::Events::IEvent&) { ++pagesClosed; }
     Ostrel::Events::Callback callback{this, &InteractionWatch::On};
+    Ostrel::Events::Callback closed{this, &InteractionWatch::OnClosed};
 };
 InteractionWatch& Interaction() {
     static InteractionWatch watch;
@@ -165,15 +169,13 @@ Step Round(const std::string& args, const Output& output) {
         return {};
     }
     int64_t bet = 100, win = 50;
-    bool all = false;
     if (!args.empty()) {
         auto space = args.find(' ');
-        all = args.substr(0, space) == "all";
-        auto b = all ? std::optional<int64_t>(0) : Ostrel::Text::InvariantParse::Integer<int64_t>(args.substr(0, space));
+        auto b = Ostrel::Text::InvariantParse::Integer<int64_t>(args.substr(0, space));
         auto w = space == std::string::npos ? std::optional<int64_t>(0)
                                             : Ostrel::Text::InvariantParse::Integer<int64_t>(args.substr(space + 1));
         if (!b || !w || *b < 0 || *w < 0) {
-            output("  usage: game round [BET|all [WIN]]");
+            output("  usage: game round [BET [WIN]]");
             return {};
         }
         bet = *b;
@@ -181,20 +183,19 @@ Step Round(const std::string& args, const Output& output) {
     }
     const std::string machine = session->GetActiveMachine();
     const auto before = ServerCoins();
-    const std::string betText = all ? std::string("every coin") : std::to_string(bet);
-    output("  game: " + machine + " bets " + betText + " to win " + std::to_string(win) + "; the server holds " +
+    output("  game: " + machine + " bets " + std::to_string(bet) + " to win " + std::to_string(win) + "; the profile holds " +
            (before ? std::to_string(*before) : std::string("?")) + " coins, " + Display());
-    EvaluateInPage("window.fixtureStartRound(" + (all ? std::string("'all'") : std::to_string(bet)) + ", " + std::to_string(win) + "), true");
+    EvaluateInPage("window.fixtureStartRound(" + std::to_string(bet) + ", " + std::to_string(win) + "), true");
     enum class Stage { Starting, Settling, Hearing, Ending, Settled, Relaunching };
     struct State {
         Stage stage = Stage::Starting;
         std::shared_ptr<RoundWatch> watch = std::make_shared<RoundWatch>();
-        const Platform::WebView::WebView* page = nullptr;
+        int pagesClosed = 0;
         size_t batches = 0;
         int frames = 0;
     };
     auto state = std::make_shared<State>();
-    state->page = host->_webView.get();
+    state->pagesClosed = Interaction().pagesClosed;
     state->batches = session->BatchCount();
     Step step;
     step.doneWhen = [state, output, machine] {
@@ -208,7 +209,7 @@ Step Round(const std::string& args, const Output& output) {
             return true;
         }
         // The out-of-coins road closes the page.
-        if (state->stage < Stage::Relaunching && h->_webView.get() != state->page) {
+        if (state->stage < Stage::Relaunching && Interaction().pagesClosed != state->pagesClosed) {
             output("  game: the page had too few coins for the bet and said so; the session closed it");
             state->stage = Stage::Relaunching;
         }
@@ -226,8 +227,8 @@ Step Round(const std::string& args, const Output& output) {
         case Stage::Hearing:
             // The socket's balance messages come in while the display is held.
             if (ServerCoins() != state->watch->Coins()) return false;
-            output("  game: the bet and the win are settled: the server holds " + std::to_string(state->watch->Coins()) +
-                   " coins, " + Display());
+            output("  game: the bet and the win are settled: the server's " + std::to_string(state->watch->Coins()) +
+                   " coins came on the socket, " + Display());
             state->batches = s->BatchCount();
             EvaluateInPage("window.fixtureEndRound(), true");
             state->stage = Stage::Ending;
@@ -240,13 +241,14 @@ Step Round(const std::string& args, const Output& output) {
             // releases the display a little later.
             auto* balance = Morrowgate::KestroCasino::BalanceManager::Instance();
             if (s->BatchCount() == state->batches || !balance || !ServerCoins() ||
-                balance->DisplayedBalance() != *ServerCoins() || balance->IsCountingUp())
+                balance->DisplayedBalance() != *ServerCoins() - balance->HiddenBalance() || balance->IsCountingUp())
                 return false;
-            output("  game: round over on " + machine + " (round " + s->GetRoundId() + "); " + Display() + ", the server's coins");
+            output("  game: round over on " + machine + " (round " + s->GetRoundId() + "); " + Display() + ": the server's coins" +
+                   (balance->HiddenBalance() ? " less the " + std::to_string(balance->HiddenBalance()) + " rewards not shown yet" : ""));
             return true;
         }
         case Stage::Relaunching:
-            if (s->RelaunchPending() || h->LaunchPending() || !s->PageReady() || !h->IsWebviewActive()) return false;
+            if (s->RelaunchPending() || !s->PageReady() || !h->IsWebviewActive()) return false;
             output("  game: out of coins: the store was asked for, and " + s->GetActiveMachine() +
                    " opened again and is ready; " + Blocks());
             return true;
@@ -287,7 +289,7 @@ Step Game(const std::string& args, const Output& output) {
         output("  game: back in the lobby; " + Blocks());
         return {};
     }
-    output("  usage: game launch NAME | game batches | game round [BET|all [WIN]] | game received | game mute | game unmute | game back");
+    output("  usage: game launch NAME | game batches | game round [BET [WIN]] | game received | game mute | game unmute | game back");
     return {};
 }
 
@@ -300,6 +302,7 @@ void BuildGameHost() {
     if (!watching) {
         watching = true;
         Ostrel::Events::EventDispatcher::AddListener("BLOCK_INTERACTION", Interaction().callback);
+        Ostrel::Events::EventDispatcher::AddListener("WEBVIEW_BRINDEL_CLOSED", Interaction().closed);
     }
     auto* container = Platform::GameObject::Create("WebviewContainer", scene)->AddComponent<Platform::UI::Image>();
     container->Object().SetActive(false);
@@ -320,7 +323,7 @@ void RegisterGameScriptCommands() {
         {"Web games",
          {{"launch NAME|ID", "launches the catalogue game (by id as a lobby tap does, or by name) and waits for its page's ready message"},
           {"batches", "prints the message batches the game page sent since the last time"},
-          {"round [BET|all [WIN]]", "the fixture game page plays one round (bet 100 and win 50 unless given; all: every coin) with the server: prints the server's coins and the held display during the round and the display at its end, or the out-of-coins road when the coins cannot pay the bet"},
+          {"round [BET [WIN]]", "the fixture game page plays one round (bet 100 and win 50 unless given) with the server: prints the server's coins and the held display during the round and the display at its end, or the out-of-coins road when the coins cannot pay the bet"},
           {"received", "prints what the app sent the game page, as the page recorded it"},
           {"mute|unmute", "changes the sound setting; the page hears its volume"},
           {"back", "returns to the lobby; the game page is destroyed"}}},
