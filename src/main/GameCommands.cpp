@@ -132,8 +132,19 @@ std::string Blocks() {
 struct RoundWatch {
     std::optional<nlohmann::json> round;
     bool asking = false;
-    std::string Phase() const { return round && (*round)["phase"].is_string() ? (*round)["phase"].get<std::string>() : ""; }
-    int64_t Coins() const { return round && (*round)["coins"].is_number_integer() ? (*round)["coins"].get<int64_t>() : -1; }
+    const nlohmann::json* Member(const char* key) const {
+        if (!round) return nullptr;
+        auto it = round->find(key);
+        return it == round->end() ? nullptr : &*it;
+    }
+    std::string Phase() const {
+        const auto* phase = Member("phase");
+        return phase && phase->is_string() ? phase->get<std::string>() : "";
+    }
+    int64_t Coins() const {
+        const auto* coins = Member("coins");
+        return coins && coins->is_number_integer() ? coins->get<int64_t>() : -1;
+    }
 };
 void Ask(const std::shared_ptr<RoundWatch>& watch) {
     auto* host = Host();
@@ -205,7 +216,8 @@ Step Round(const std::string& args, const Output& output) {
         if (++state->frames % 5 == 0) Ask(state->watch);
         const auto phase = state->watch->Phase();
         if (phase == "failed") {
-            output("  game: the page's round failed: " + state->watch->round->value("error", std::string("?")));
+            const auto* error = state->watch->Member("error");
+            output("  game: the page's round failed: " + (error && error->is_string() ? error->get<std::string>() : std::string("?")));
             return true;
         }
         // The out-of-coins road closes the page.

@@ -16,6 +16,7 @@
 
 #include "framework/events/Callback.h"
 #include "games/MachineSession.h"
+#include "server/api/ThornaxRecords.h"
 #include "server/records/CoreGameInfo.h"
 
 class MachineManager final : public Morrowgate::KestroCasino::MachineSession {
@@ -57,6 +58,9 @@ public:
 
     // The hands of the running app.
     static Hands PlatformHands();
+    // The server spin report of one round with this whole wager; its answer is ignored.
+    static Ostrel::GameHub::ThornaxRecords::SpinRequest SpinReportFor(const std::string& hashExt, int32_t wager);
+    static void SendSpinReport(int32_t wager);
 
     explicit MachineManager(Hands hands);
     ~MachineManager() override;

@@ -9,6 +9,7 @@
 #include "lobby/LobbyManager.h"
 #include "platform/engine/Engine.h"
 #include "server/api/KeyValueStoreAPI.h"
+#include "server/api/ThornaxAPI.h"
 #include "ui/dialogs/KBDialog.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/dialogs/SystemDialogData.h"
@@ -60,6 +61,31 @@ void ReportToFacade(const std::string& op, const Args& a) {
 
 } // namespace
 
+Ostrel::GameHub::GameService::ThornaxAPI::SpinRequest MachineManager::SpinReportFor(const std::string& hashExt, int32_t wager) {
+    Ostrel::GameHub::GameService::ThornaxAPI::SpinRequest request;
+    request.Hash = hashExt;
+    request.SpinType = "basic";
+    request.Wager = wager;
+    // One spin, the first: the hub refuses a spin numbered 0.
+    request.SpinNumber = 1;
+    request.NumSpins = 1;
+    return request;
+}
+
+void MachineManager::SendSpinReport(int32_t wager) {
+    auto* app = App::Instance();
+    auto* service = app ? app->GameService() : nullptr;
+    if (!service || !service->Thornax) return;
+    service->Thornax->Spin(
+        SpinReportFor(app->AuthHashExt(), wager),
+        [](const auto&, const auto&) {
+            if (auto* s = Instance()) s->OnSpinRequestSuccess();
+        },
+        [](const auto&, const std::string&) {
+            if (auto* s = Instance()) s->OnSpinRequestFailure();
+        });
+}
+
 MachineManager::Hands MachineManager::PlatformHands() {
     Hands hands;
     hands.destroyGame = [](bool nav) {
@@ -102,6 +128,7 @@ MachineManager::Hands MachineManager::PlatformHands() {
         options.skipAnim = true;
         popups->CreatePopup(DialogName::ERROR_GENERIC, options);
     };
+    hands.spinReport = [](int32_t wager) { SendSpinReport(wager); };
     hands.report = ReportToFacade;
     hands.closedDialog = [](const Ostrel::Events::IEvent& event) -> std::string {
         auto* closed = dynamic_cast<const PopupManager::PopupCloseCompleteEvent*>(&event);
