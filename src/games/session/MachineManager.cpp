@@ -145,6 +145,11 @@ std::string MachineManager::CleanTitle(const std::string& title) {
 }
 
 void MachineManager::SetActiveMachineData(const Games& gameinfo) {
+    // The player chose a game meanwhile: an older relaunch must not replace it.
+    if (relaunch_) {
+        relaunch_.reset();
+        EventDispatcher::RemoveListener("POPUP_CLOSE_COMPLETE", popupClosedCallback_);
+    }
     activeMachine = gameinfo.Name.value_or("");
     gameProvider = ProviderFrom(gameinfo.Provider.value_or("")).value_or(GameProvider::NONE);
     machineType = MachineType::UNKNOWN;

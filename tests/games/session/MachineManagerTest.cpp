@@ -194,6 +194,21 @@ TEST_F(MachineFixture, OutOfCoinsDestroysOpensStoreAndRelaunchesAfterTheStore) {
     ExpectReleased();
 }
 
+TEST_F(MachineFixture, AGameChosenWhileTheRelaunchWaitsIsNotReplaced) {
+    Launch("slot", "DWG");
+    openDialogs = {"STORE"};
+    Batch(R"([{"name":"outOfCoins"}])");
+    ASSERT_TRUE(session->RelaunchPending());
+    // The player leaves the store for another game, which launches at once.
+    Launch("other", "IWG");
+    EXPECT_FALSE(session->RelaunchPending());
+    CloseDialog("STORE");
+    session->Tick(1.0f);
+    session->Tick(1.0f);
+    EXPECT_TRUE(launched.empty()) << "the old game was relaunched over the newer choice";
+    EXPECT_EQ(session->GetActiveMachine(), "other");
+}
+
 TEST_F(MachineFixture, OutOfCoinsWithoutAStoreAsksForItAndRelaunchesAtOnce) {
     storeExists = false;
     Launch("slot", "DWG");
