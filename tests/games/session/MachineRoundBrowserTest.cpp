@@ -42,6 +42,7 @@ struct Dialect {
     const char* provider;
     const char* dialect;
     const char* reportedWin;  // Play'n GO's round end carries no amount
+    int spinReports;          // the generic spin start reports the round to the hub
 };
 
 class MachineRoundBrowserTest : public WebGameFixture, public ::testing::WithParamInterface<Dialect> {
@@ -207,6 +208,16 @@ TEST_P(MachineRoundBrowserTest, ARoundHoldsTheDisplayAndShowsTheServersCoinsOnce
     const std::vector<std::string> result{"DispatchMachineResultsEvent", machine->GetActiveMachine(), "-", GetParam().reportedWin, "-"};
     EXPECT_NE(std::find(reports.begin(), reports.end(), result), reports.end()) << "the win the page reported";
     EXPECT_EQ(shown, (std::vector<int64_t>{before, before - 60})) << "one update, to the server's coins";
+    int spins = 0;
+    for (const auto& r : admin->Requests()) {
+        if (r.path != "/thornax/spin") continue;
+        ++spins;
+        auto body = json::parse(r.body, nullptr, false);
+        EXPECT_EQ(body.value("wager", 0), 100);
+        EXPECT_EQ(body.value("spinnumber", 0), 1);
+        EXPECT_EQ(body.value("hash", ""), app->AuthHashExt());
+    }
+    EXPECT_EQ(spins, GetParam().spinReports);
 
     helper->ReturnToLobby();
     ASSERT_TRUE(PumpUntil([&] { return !helper->IsWebviewActive(); }));
@@ -239,9 +250,9 @@ TEST_P(MachineRoundBrowserTest, TooFewCoinsTakeTheOutOfCoinsRoadAndThePageOpensA
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDialect, MachineRoundBrowserTest,
-                         ::testing::Values(Dialect{"Kestro", "generic", "40"}, Dialect{"spin", "spin", "40"},
-                                           Dialect{"Leap", "leap", "40"}, Dialect{"Everi", "everi", "40"},
-                                           Dialect{"PlayNGo", "playngo", "0"}),
+                         ::testing::Values(Dialect{"Kestro", "generic", "40", 1}, Dialect{"spin", "spin", "40", 0},
+                                           Dialect{"Leap", "leap", "40", 0}, Dialect{"Everi", "everi", "40", 0},
+                                           Dialect{"PlayNGo", "playngo", "0", 0}),
                          [](const auto& info) { return std::string(info.param.dialect); });
 
 } // namespace
