@@ -5,7 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/App.h"
+#include "app/BalanceManager.h"
 #include "events/audio/SoundChangedEvent.h"
+#include "events/lobby/ToggleBlockInteraction.h"
 #include "framework/events/EventDispatcher.h"
 #include "framework/text/InvariantParse.h"
 #include "framework/web/PageAddress.h"
@@ -14,7 +17,6 @@
 #include "games/MachineSession.h"
 #include "lobby/catalogue/GameDataManager.h"
 #include "games/WebviewHelper.h"
-#include "main/GameSessionStandIn.h"
 #include "games/session/MachineSessionDriver.h"
 #include "main/ScriptDriver.h"
 #include "platform/engine/Engine.h"
@@ -128,8 +130,9 @@ Step Launch(const std::string& name, const Output& output) {
     step.doneWhen = [output, name] {
         auto* h = Host();
         if (!h) return true;
-        if (GameSessionStandIn::Shared().Ready() && h->IsWebviewActive()) {
-            output("  game: " + GameSessionStandIn::Shared().Machine() + " is ready at " + Ostrel::Web::PageAddress::ForLog(h->CurrentAddress()));
+        auto* session = MachineManager::Instance();
+        if (session && session->PageReady() && h->IsWebviewActive()) {
+            output("  game: " + session->GetActiveMachine() + " is ready at " + Ostrel::Web::PageAddress::ForLog(h->CurrentAddress()));
             return true;
         }
         if (!h->IsWebviewActive() && !h->LaunchPending()) {
@@ -170,28 +173,180 @@ Step Received(const Output& output) {
     return step;
 }
 
-// The fixture page plays one round of its dialect; the step ends when its batch has been read.
-Step Round(const Output& output) {
+// The last BLOCK_INTERACTION the program heard (whether input below the game is locked), and how
+// many game pages have closed.
+struct InteractionWatch {
+    bool blocked = false;
+    int pagesClosed = 0;
+    void On(const Ostrel::Events::IEvent& event) {
+        if (auto* e = dynamic_cast<const Morrowgate::KestroCasino::ToggleBlockInteraction*>(&event)) blocked = e->blocked;
+    }
+    void OnClosed(const Ostrel::Events::IEvent&) { ++pagesClosed; }
+    Ostrel::Events::Callback callback{this, &InteractionWatch::On};
+    Ostrel::Events::Callback closed{this, &InteractionWatch::OnClosed};
+};
+InteractionWatch& Interaction() {
+    static InteractionWatch watch;
+    return watch;
+}
+
+std::optional<int64_t> ServerCoins() {
+    auto* app = Morrowgate::KestroCasino::App::Instance();
+    return app && app->UserInfo() ? std::optional<int64_t>(app->UserInfo()->Coins) : std::nullopt;
+}
+std::string Display() {
+    auto* balance = Morrowgate::KestroCasino::BalanceManager::Instance();
+    if (!balance) return "no balance display";
+    return "the display shows " + std::to_string(balance->DisplayedBalance()) +
+           (balance->AreUpdatesBlocked() ? " (blocked)" : " (free)");
+}
+std::string Blocks() {
+    auto* balance = Morrowgate::KestroCasino::BalanceManager::Instance();
+    return std::string("display blocked: ") + (balance && balance->AreUpdatesBlocked() ? "yes" : "no") +
+           ", input locked: " + (Interaction().blocked ? "yes" : "no");
+}
+
+// What the fixture page says of its round (window.fixtureRound), asked again every few frames.
+struct RoundWatch {
+    std::optional<nlohmann::json> round;
+    bool asking = false;
+    const nlohmann::json* Member(const char* key) const {
+        if (!round) return nullptr;
+        auto it = round->find(key);
+        return it == round->end() ? nullptr : &*it;
+    }
+    std::string Phase() const {
+        const auto* phase = Member("phase");
+        return phase && phase->is_string() ? phase->get<std::string>() : "";
+    }
+    int64_t Coins() const {
+        const auto* coins = Member("coins");
+        return coins && coins->is_number_integer() ? coins->get<int64_t>() : -1;
+    }
+};
+void Ask(const std::shared_ptr<RoundWatch>& watch) {
+    auto* host = Host();
+    if (watch->asking || !host || !host->_webView) return;
+    watch->asking = true;
+    host->_webView->Evaluate("JSON.stringify(window.fixtureRound || null)", [watch](const Platform::WebView::EvaluateResult& r) {
+        watch->asking = false;
+        if (r.ok && r.value && r.value->is_string()) {
+            auto parsed = nlohmann::json::parse(r.value->get<std::string>(), nullptr, false);
+            if (parsed.is_object()) watch->round = parsed;
+        }
+    });
+}
+
+bool DisplayBlocked() {
+    auto* balance = Morrowgate::KestroCasino::BalanceManager::Instance();
+    return balance && balance->AreUpdatesBlocked();
+}
+
+void EvaluateInPage(const std::string& script) {
+    if (auto* host = Host(); host && host->_webView) host->_webView->Evaluate(script, [](const Platform::WebView::EvaluateResult&) {});
+}
+
+// The fixture page plays one round with the server, each step once the app has heard the last:
+// its start messages hold the display, the bet and the win are settled with the server and reach
+// the app on the socket while the display stays held, and its end messages let the display show
+// the server's coins once. A bet the coins cannot pay takes the page's out-of-coins road instead.
+Step Round(const std::string& args, const Output& output) {
     auto* host = Host();
     auto* session = MachineManager::Instance();
     if (!host || !host->_webView || !session) {
         output("  game: no game page is open");
         return {};
     }
-    const int32_t before = session->roundId;
-    host->_webView->Evaluate("window.fixturePlayRound && window.fixturePlayRound(), true", [](const Platform::WebView::EvaluateResult&) {});
+    int64_t bet = 100, win = 50;
+    if (!args.empty()) {
+        auto space = args.find(' ');
+        auto b = Ostrel::Text::InvariantParse::Integer<int64_t>(args.substr(0, space));
+        auto w = space == std::string::npos ? std::optional<int64_t>(0)
+                                            : Ostrel::Text::InvariantParse::Integer<int64_t>(args.substr(space + 1));
+        if (!b || !w || *b < 0 || *w < 0) {
+            output("  usage: game round [BET [WIN]]");
+            return {};
+        }
+        bet = *b;
+        win = *w;
+    }
+    const std::string machine = session->GetActiveMachine();
+    const auto before = ServerCoins();
+    output("  game: " + machine + " bets " + std::to_string(bet) + " to win " + std::to_string(win) + "; the profile holds " +
+           (before ? std::to_string(*before) : std::string("?")) + " coins, " + Display());
+    EvaluateInPage("window.fixtureStartRound(" + std::to_string(bet) + ", " + std::to_string(win) + "), true");
+    enum class Stage { Starting, Settling, Hearing, Ending, Settled, Relaunching };
+    struct State {
+        Stage stage = Stage::Starting;
+        std::shared_ptr<RoundWatch> watch = std::make_shared<RoundWatch>();
+        int pagesClosed = 0;
+        size_t batches = 0;
+        int frames = 0;
+    };
+    auto state = std::make_shared<State>();
+    state->pagesClosed = Interaction().pagesClosed;
+    state->batches = session->BatchCount();
     Step step;
-    step.doneWhen = [before, output] {
+    step.doneWhen = [state, output, machine] {
         auto* s = MachineManager::Instance();
-        if (!s) return true;
-        if (s->roundId == before) return false;
-        output("  game: round played on " + s->GetActiveMachine() + ", round " + s->GetRoundId() +
-               ", balance held by the session: " + (s->BalanceBlockedBySession() ? "yes" : "no") +
-               ", input locked: " + (s->InputBlockedBySession() ? "yes" : "no"));
+        auto* h = Host();
+        if (!s || !h) return true;
+        if (++state->frames % 5 == 0) Ask(state->watch);
+        const auto phase = state->watch->Phase();
+        if (phase == "failed") {
+            const auto* error = state->watch->Member("error");
+            output("  game: the page's round failed: " + (error && error->is_string() ? error->get<std::string>() : std::string("?")));
+            return true;
+        }
+        // The out-of-coins road closes the page.
+        if (state->stage < Stage::Relaunching && Interaction().pagesClosed != state->pagesClosed) {
+            output("  game: the page had too few coins for the bet and said so; the session closed it");
+            state->stage = Stage::Relaunching;
+        }
+        switch (state->stage) {
+        case Stage::Starting:
+            // The round's start has reached the session and holds the display.
+            if (phase != "started" || s->BatchCount() == state->batches || !DisplayBlocked()) return false;
+            output("  game: the round started, " + Display());
+            EvaluateInPage("window.fixtureSettleRound(), true");
+            state->stage = Stage::Settling;
+            return false;
+        case Stage::Settling:
+            if (phase == "settled") state->stage = Stage::Hearing;
+            return false;
+        case Stage::Hearing:
+            // The socket's balance messages come in while the display is held.
+            if (ServerCoins() != state->watch->Coins()) return false;
+            output("  game: the bet and the win are settled: the server's " + std::to_string(state->watch->Coins()) +
+                   " coins came on the socket, " + Display());
+            state->batches = s->BatchCount();
+            EvaluateInPage("window.fixtureEndRound(), true");
+            state->stage = Stage::Ending;
+            return false;
+        case Stage::Ending:
+            if (phase == "ended") state->stage = Stage::Settled;
+            return false;
+        case Stage::Settled: {
+            // The end's messages reach the session in their batch; a delayed settlement (Leap)
+            // releases the display a little later.
+            auto* balance = Morrowgate::KestroCasino::BalanceManager::Instance();
+            if (s->BatchCount() == state->batches || !balance || !ServerCoins() ||
+                balance->DisplayedBalance() != *ServerCoins() - balance->HiddenBalance() || balance->IsCountingUp())
+                return false;
+            output("  game: round over on " + machine + " (round " + s->GetRoundId() + "); " + Display() + ": the server's coins" +
+                   (balance->HiddenBalance() ? " less the " + std::to_string(balance->HiddenBalance()) + " rewards not shown yet" : ""));
+            return true;
+        }
+        case Stage::Relaunching:
+            if (s->RelaunchPending() || !s->PageReady() || !h->IsWebviewActive()) return false;
+            output("  game: out of coins: the store was asked for, and " + s->GetActiveMachine() +
+                   " opened again and is ready; " + Blocks());
+            return true;
+        }
         return true;
     };
-    step.timeoutSeconds = 15;
-    step.onTimeout = "(the game page sent no round)";
+    step.timeoutSeconds = 60;
+    step.onTimeout = "(the game page's round did not end)";
     return step;
 }
 
@@ -202,13 +357,14 @@ Step Game(const std::string& args, const Output& output) {
     if (verb == "launch" && !rest.empty()) return Launch(rest, output);
     if (verb == "await") return Await(rest, output);
     if (verb == "batches" && rest.empty()) {
-        auto batches = GameSessionStandIn::Shared().TakeBatches();
+        auto* session = MachineManager::Instance();
+        auto batches = session ? session->TakeBatches() : std::vector<std::string>{};
         if (batches.empty()) output("  game: no batches");
         for (const auto& b : batches) output("  game batch: " + b);
         return {};
     }
     if (verb == "received" && rest.empty()) return Received(output);
-    if (verb == "round" && rest.empty()) return Round(output);
+    if (verb == "round") return Round(rest, output);
     if ((verb == "mute" || verb == "unmute") && rest.empty()) {
         Ostrel::Events::EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::SoundChangedEvent(verb == "mute"));
         output("  game: sound " + verb + "d");
@@ -221,10 +377,10 @@ Step Game(const std::string& args, const Output& output) {
             return {};
         }
         host->ReturnToLobby();
-        output("  game: back in the lobby");
+        output("  game: back in the lobby; " + Blocks());
         return {};
     }
-    output("  usage: game launch NAME | game await [SECONDS] | game batches | game round | game received | game mute | game unmute | game back");
+    output("  usage: game launch NAME | game await [SECONDS] | game batches | game round [BET [WIN]] | game received | game mute | game unmute | game back");
     return {};
 }
 
@@ -236,8 +392,13 @@ void BuildGameHost() {
     ReadyWatch::Shared();
     auto* scene = Platform::GameObject::Create("WebGames");
     if (!MachineManager::Instance()) Platform::GameObject::Create("MachineManager", scene)->AddComponent<MachineSessionDriver>();
-    Morrowgate::KestroCasino::MachineSession::Register(&GameSessionStandIn::Shared());
     scene->Transform().Stretch();
+    static bool watching = false;
+    if (!watching) {
+        watching = true;
+        Ostrel::Events::EventDispatcher::AddListener("BLOCK_INTERACTION", Interaction().callback);
+        Ostrel::Events::EventDispatcher::AddListener("WEBVIEW_BRINDEL_CLOSED", Interaction().closed);
+    }
     auto* container = Platform::GameObject::Create("WebviewContainer", scene)->AddComponent<Platform::UI::Image>();
     // The page fills the screen below the top bar, whose corner button leads back.
     auto& frame = container->Object().Transform();
@@ -263,7 +424,7 @@ void RegisterGameScriptCommands() {
          {{"launch NAME|ID", "launches the catalogue game (by id as a lobby tap does, or by name) and waits for its page's ready message"},
           {"await [SECONDS]", "waits for the page of the launch under way (a lobby tap's) to report ready (60 s); prints its address, query keys and whether the bridge is in place"},
           {"batches", "prints the message batches the game page sent since the last time"},
-          {"round", "the fixture game page plays one round; prints the round and whether the balance display is held"},
+          {"round [BET [WIN]]", "the fixture game page plays one round (bet 100 and win 50 unless given) with the server: prints the server's coins and the held display during the round and the display at its end, or the out-of-coins road when the coins cannot pay the bet"},
           {"received", "prints what the app sent the game page, as the page recorded it"},
           {"mute|unmute", "changes the sound setting; the page hears its volume"},
           {"back", "returns to the lobby; the game page is destroyed"}}},

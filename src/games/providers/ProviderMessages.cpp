@@ -65,7 +65,7 @@ void MachineManager::ProcessSpin(const std::string& json) {
         const auto machine = activeMachine;
         if (event == "loaded") {
             Block("spin_loaded");
-            EventDispatcher::TriggerEvent(KC::GameLoadedEvent());
+            PostGameLoaded();
             Report("DispatchLoadEndEvent", {machine});
             Report("DispatchMachineLoadEvent", {machine});
         } else if (event == "round_wager") {
@@ -92,7 +92,7 @@ void MachineManager::ProcessEveri(const std::string& json) {
         const auto machine = activeMachine;
         if (id == "GAME_LOADED") {
             Block("spin_loaded");
-            EventDispatcher::TriggerEvent(KC::GameLoadedEvent());
+            PostGameLoaded();
             Report("DispatchLoadEndEvent", {machine});
             Report("DispatchMachineLoadEvent", {machine});
         } else if (id == "WAGER") {
@@ -121,7 +121,7 @@ void MachineManager::ProcessLeap(const std::string& json) {
         const auto data = Member(entry, "Data");
         const auto machine = activeMachine;
         if (name == "gameReady") {
-            EventDispatcher::TriggerEvent(KC::GameLoadedEvent());
+            PostGameLoaded();
             Block("leap_gameready");
             Report("DispatchLoadEndEvent", {machine});
             Report("DispatchMachineLoadEvent", {machine});
@@ -165,7 +165,7 @@ void MachineManager::ProcessPlayNGo(const std::string& json) {
         const auto data = Member(entry, "data");
         const auto machine = activeMachine;
         if (type == "gameReady") {
-            EventDispatcher::TriggerEvent(KC::GameLoadedEvent());
+            PostGameLoaded();
             Report("DispatchLoadEndEvent", {machine});
             Report("DispatchMachineLoadEvent", {machine});
             EventDispatcher::TriggerEvent(KC::SoundChangedEvent(MuteRequested()));

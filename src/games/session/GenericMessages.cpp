@@ -32,7 +32,7 @@ void MachineManager::HandleGeneric(const std::string& name, const nlohmann::json
     const bool kestroOrRoulette = machineType == MachineType::KESTRO || machineType == MachineType::ROULETTE;
 
     if (name == "gameReady") {
-        EventDispatcher::TriggerEvent(KC::GameLoadedEvent());
+        PostGameLoaded();
         if (!gameStartedOnce) {
             gameStartedOnce = true;
             Report("DispatchLoadEndEvent", {machine});

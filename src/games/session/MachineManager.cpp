@@ -70,6 +70,7 @@ MachineManager::MachineManager(Hands hands) : hands_(std::move(hands)) {
     EventDispatcher::AddListener("CONFIG_LOADED", configCallback_);
     // A recorder registered in front of the session keeps its place and hands batches on.
     if (!MachineSession::Instance()) Register(this);
+    if (hands_.configLoaded && hands_.configLoaded()) OnConfigLoaded(Ostrel::Events::BaseEvent("CONFIG_LOADED"));
 }
 
 MachineManager::~MachineManager() {
@@ -144,6 +145,11 @@ std::string MachineManager::CleanTitle(const std::string& title) {
 }
 
 void MachineManager::SetActiveMachineData(const Games& gameinfo) {
+    // The player chose a game meanwhile: an older relaunch must not replace it.
+    if (relaunch_) {
+        relaunch_.reset();
+        EventDispatcher::RemoveListener("POPUP_CLOSE_COMPLETE", popupClosedCallback_);
+    }
     activeMachine = gameinfo.Name.value_or("");
     gameProvider = ProviderFrom(gameinfo.Provider.value_or("")).value_or(GameProvider::NONE);
     machineType = MachineType::UNKNOWN;
@@ -159,6 +165,7 @@ void MachineManager::SetActiveMachineData(const Games& gameinfo) {
     }
     activeMachineId = gameinfo.Id.value_or("");
     activeMachineGameInfo = gameinfo;
+    pageReady_ = false;
     ++session_;
 }
 
@@ -194,6 +201,7 @@ void MachineManager::OnWebviewClosed(const Ostrel::Events::IEvent&) {
     ++session_;
     balanceBlocked_ = false;
     inputBlocked_ = false;
+    pageReady_ = false;
     EventDispatcher::TriggerEvent(KC::ToggleBalanceBlock(false, "OnWebviewClosed", false));
     EventDispatcher::TriggerEvent(KC::ToggleBlockInteraction(false, "OnWebviewClosed"));
 }
@@ -249,6 +257,11 @@ void MachineManager::LockInput(bool blocked, const std::string& source) {
     EventDispatcher::TriggerEvent(KC::ToggleBlockInteraction(blocked, source));
 }
 
+void MachineManager::PostGameLoaded() {
+    pageReady_ = true;
+    EventDispatcher::TriggerEvent(KC::GameLoadedEvent());
+}
+
 void MachineManager::PlayQueuedPopups(float delay) { EventDispatcher::TriggerEvent(KC::PlayQueuedPopups(delay)); }
 
 void MachineManager::PlayQueuedPopupsAfterDelay(MachineType type) {
@@ -285,11 +298,11 @@ void MachineManager::DelayLoadGameAndMaybeOpenStore(const std::string& machineNa
     // A newer relaunch replaces an older one: only the latest choice is launched.
     if (!relaunch_) EventDispatcher::AddListener("POPUP_CLOSE_COMPLETE", popupClosedCallback_);
     relaunch_ = Relaunch{machineName, false, 0};
+    // Without a store the request still goes out (and its absence is logged), but no store
+    // close will come to end the wait.
     const bool store = openStore && (!hands_.storeAvailable || hands_.storeAvailable());
-    if (store)
-        EventDispatcher::TriggerEvent(Ostrel::Events::BaseEvent(KC::BrindelEventType::TRIGGER_OPEN_STORE));
-    else
-        relaunch_->storeClosed = true;
+    if (openStore) EventDispatcher::TriggerEvent(Ostrel::Events::BaseEvent(KC::BrindelEventType::TRIGGER_OPEN_STORE));
+    if (!store) relaunch_->storeClosed = true;
     PollRelaunch();
 }
 
@@ -338,7 +351,17 @@ std::string MachineManager::Gi(const nlohmann::json& data) const { return TextOf
 
 void MachineManager::ProcessWebviewEvent(const std::map<std::string, std::string>& args) {
     auto data = args.find("data");
-    if (data != args.end()) ProcessWebviewEvent(data->second);
+    if (data == args.end()) return;
+    if (batchLog_.size() >= BATCH_LOG_LIMIT) batchLog_.erase(batchLog_.begin());
+    batchLog_.push_back(data->second);
+    ++batchCount_;
+    ProcessWebviewEvent(data->second);
+}
+
+std::vector<std::string> MachineManager::TakeBatches() {
+    std::vector<std::string> taken;
+    taken.swap(batchLog_);
+    return taken;
 }
 
 void MachineManager::ProcessWebviewEvent(const std::string& json) {

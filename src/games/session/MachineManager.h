@@ -16,6 +16,7 @@
 
 #include "framework/events/Callback.h"
 #include "games/MachineSession.h"
+#include "server/api/ThornaxRecords.h"
 #include "server/records/CoreGameInfo.h"
 
 class MachineManager final : public Morrowgate::KestroCasino::MachineSession {
@@ -45,6 +46,9 @@ public:
         std::function<std::string(const Ostrel::Events::IEvent& event)> closedDialog;
         std::function<bool(const std::string& name)> isDialogOpen;
         std::function<bool()> storeAvailable;
+        // Whether the player's stored values are already in: a session made after CONFIG_LOADED
+        // reads its round counter at once.
+        std::function<bool()> configLoaded;
         // Advert policy; absent when no advert policy is registered.
         std::function<void(const std::string& operation)> adverts;
     };
@@ -54,6 +58,9 @@ public:
 
     // The hands of the running app.
     static Hands PlatformHands();
+    // The server spin report of one round with this whole wager; its answer is ignored.
+    static Ostrel::GameHub::ThornaxRecords::SpinRequest SpinReportFor(const std::string& hashExt, int32_t wager);
+    static void SendSpinReport(int32_t wager);
 
     explicit MachineManager(Hands hands);
     ~MachineManager() override;
@@ -95,6 +102,14 @@ public:
     // Blocks the session asked of the balance display and input that are still in force.
     bool BalanceBlockedBySession() const { return balanceBlocked_; }
     bool InputBlockedBySession() const { return inputBlocked_; }
+    // The running page has said it is ready (in any dialect).
+    bool PageReady() const { return pageReady_; }
+    // The batch texts the pages sent since the last call (the latest BATCH_LOG_LIMIT), for the
+    // program's transcript.
+    std::vector<std::string> TakeBatches();
+    // Batches received since the session was made.
+    size_t BatchCount() const { return batchCount_; }
+    static constexpr size_t BATCH_LOG_LIMIT = 64;
 
     static std::string ProviderName(GameProvider provider);
     static std::optional<GameProvider> ProviderFrom(const std::string& code);
@@ -136,6 +151,7 @@ private:
     void Unblock(const std::string& source);
     void LockInput(bool blocked, const std::string& source);
     void PlayQueuedPopups(float delay);
+    void PostGameLoaded();
     void OutOfCoins();
     void Report(const std::string& operation, const Args& args);
     void Advert(const std::string& operation);
@@ -153,6 +169,9 @@ private:
     uint64_t session_ = 1;
     bool balanceBlocked_ = false;
     bool inputBlocked_ = false;
+    bool pageReady_ = false;
+    std::vector<std::string> batchLog_;
+    size_t batchCount_ = 0;
     std::optional<Relaunch> relaunch_;
     std::vector<Delayed> delayed_;
     Ostrel::Events::Callback closedCallback_;

@@ -9,9 +9,11 @@
 #include "lobby/LobbyManager.h"
 #include "platform/engine/Engine.h"
 #include "server/api/KeyValueStoreAPI.h"
+#include "server/api/ThornaxAPI.h"
 #include "ui/dialogs/KBDialog.h"
 #include "ui/dialogs/PopupManager.h"
 #include "ui/dialogs/SystemDialogData.h"
+#include "ui/profile/ProfileLinks.h"
 
 namespace {
 using namespace Morrowgate::KestroCasino;
@@ -59,6 +61,31 @@ void ReportToFacade(const std::string& op, const Args& a) {
 
 } // namespace
 
+Ostrel::GameHub::GameService::ThornaxAPI::SpinRequest MachineManager::SpinReportFor(const std::string& hashExt, int32_t wager) {
+    Ostrel::GameHub::GameService::ThornaxAPI::SpinRequest request;
+    request.Hash = hashExt;
+    request.SpinType = "basic";
+    request.Wager = wager;
+    // One spin, the first: the hub refuses a spin numbered 0.
+    request.SpinNumber = 1;
+    request.NumSpins = 1;
+    return request;
+}
+
+void MachineManager::SendSpinReport(int32_t wager) {
+    auto* app = App::Instance();
+    auto* service = app ? app->GameService() : nullptr;
+    if (!service || !service->Thornax) return;
+    service->Thornax->Spin(
+        SpinReportFor(app->AuthHashExt(), wager),
+        [](const auto&, const auto&) {
+            if (auto* s = Instance()) s->OnSpinRequestSuccess();
+        },
+        [](const auto&, const std::string&) {
+            if (auto* s = Instance()) s->OnSpinRequestFailure();
+        });
+}
+
 MachineManager::Hands MachineManager::PlatformHands() {
     Hands hands;
     hands.destroyGame = [](bool nav) {
@@ -101,6 +128,7 @@ MachineManager::Hands MachineManager::PlatformHands() {
         options.skipAnim = true;
         popups->CreatePopup(DialogName::ERROR_GENERIC, options);
     };
+    hands.spinReport = [](int32_t wager) { SendSpinReport(wager); };
     hands.report = ReportToFacade;
     hands.closedDialog = [](const Ostrel::Events::IEvent& event) -> std::string {
         auto* closed = dynamic_cast<const PopupManager::PopupCloseCompleteEvent*>(&event);
@@ -110,7 +138,8 @@ MachineManager::Hands MachineManager::PlatformHands() {
         auto parsed = DialogNameFromString(name);
         return parsed && PopupManager::Instance() && PopupManager::Instance()->GetActiveDialog(*parsed) != nullptr;
     };
-    // The store is not part of this build: the out-of-coins road relaunches without it.
-    hands.storeAvailable = [] { return false; };
+    // Until a store registers its link, the out-of-coins road relaunches without waiting for it.
+    hands.storeAvailable = [] { return StoreManagerLink::Current() != nullptr; };
+    hands.configLoaded = [] { return App::Instance() && App::Instance()->IsUserDataLoaded(); };
     return hands;
 }

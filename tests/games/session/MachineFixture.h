@@ -30,6 +30,7 @@ protected:
     std::string errorTitle;
     bool displayBlocked = false;  // the balance display as the events leave it
     bool inputBlocked = false;
+    MachineManager::Hands hands;
     std::unique_ptr<MachineManager> session;
     std::vector<std::pair<std::string, Ostrel::Events::Callback>> listeners;
 
@@ -51,7 +52,6 @@ protected:
             Listen(key, [this, key](const Ostrel::Events::IEvent&) { log.push_back(key); });
         Listen("SOUND_CHANGED", [this](const Ostrel::Events::IEvent&) { log.push_back("SOUND_CHANGED"); });
 
-        MachineManager::Hands hands;
         hands.destroyGame = [this](bool) {
             log.push_back("destroy");
             Ev::TriggerEvent(Morrowgate::KestroCasino::WebviewClosedBrindelEvent());

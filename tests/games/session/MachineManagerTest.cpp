@@ -60,6 +60,43 @@ TEST_F(MachineFixture, RoundCounterStartsAtOneAndIsStored) {
     }
 }
 
+TEST_F(MachineFixture, ASessionMadeAfterTheConfigurationReadsTheStoredRound) {
+    session.reset();
+    userData["roundID"] = "41";
+    hands.configLoaded = [] { return true; };
+    session = std::make_unique<MachineManager>(hands);
+    EXPECT_EQ(session->roundId, 41);
+    session.reset();
+    userData.erase("roundID");
+    session = std::make_unique<MachineManager>(hands);
+    EXPECT_EQ(session->roundId, 1);
+    EXPECT_EQ(userData["roundID"], "1") << "a first counter is stored as it is on CONFIG_LOADED";
+    // Before the player's values are in, the counter waits for CONFIG_LOADED.
+    session.reset();
+    userData["roundID"] = "7";
+    hands.configLoaded = [] { return false; };
+    session = std::make_unique<MachineManager>(hands);
+    EXPECT_EQ(session->roundId, 1);
+    Ev::TriggerEvent(Ostrel::Events::BaseEvent("CONFIG_LOADED"));
+    EXPECT_EQ(session->roundId, 7);
+}
+
+TEST_F(MachineFixture, TheSessionKeepsItsPagesBatchesAndReadiness) {
+    Launch("k", "Leap");
+    EXPECT_FALSE(session->PageReady());
+    Batch(R"([{"Name":"gameReady"}])");
+    EXPECT_TRUE(session->PageReady());
+    for (size_t i = 0; i < MachineManager::BATCH_LOG_LIMIT + 3; ++i) Batch(R"([{"Name":"volume"}])");
+    auto batches = session->TakeBatches();
+    ASSERT_EQ(batches.size(), MachineManager::BATCH_LOG_LIMIT) << "the log keeps only the latest batches";
+    EXPECT_EQ(batches.back(), R"({"eventJson":[{"Name":"volume"}]})");
+    EXPECT_TRUE(session->TakeBatches().empty());
+    ClosePage();
+    EXPECT_FALSE(session->PageReady());
+    Launch("k", "Leap");
+    EXPECT_FALSE(session->PageReady()) << "a new launch waits for its own page";
+}
+
 TEST_F(MachineFixture, GameReadySendsLoadAnalyticsOncePerPage) {
     userData["settings.audio"] = "0";
     Launch("slot", "DWG");
@@ -157,12 +194,30 @@ TEST_F(MachineFixture, OutOfCoinsDestroysOpensStoreAndRelaunchesAfterTheStore) {
     ExpectReleased();
 }
 
-TEST_F(MachineFixture, OutOfCoinsWithoutAStoreRelaunchesAtOnce) {
+TEST_F(MachineFixture, AGameChosenWhileTheRelaunchWaitsIsNotReplaced) {
+    Launch("slot", "DWG");
+    openDialogs = {"STORE"};
+    Batch(R"([{"name":"outOfCoins"}])");
+    ASSERT_TRUE(session->RelaunchPending());
+    // The player leaves the store for another game, which launches at once.
+    Launch("other", "IWG");
+    EXPECT_FALSE(session->RelaunchPending());
+    CloseDialog("STORE");
+    session->Tick(1.0f);
+    session->Tick(1.0f);
+    EXPECT_TRUE(launched.empty()) << "the old game was relaunched over the newer choice";
+    EXPECT_EQ(session->GetActiveMachine(), "other");
+}
+
+TEST_F(MachineFixture, OutOfCoinsWithoutAStoreAsksForItAndRelaunchesAtOnce) {
     storeExists = false;
     Launch("slot", "DWG");
     Batch(R"([{"name":"outOfCoins"}])");
-    EXPECT_FALSE(Logged("TRIGGER_OPEN_STORE"));
+    // The lobby hears the request (and logs that no store opens); no close of a store can come.
+    EXPECT_TRUE(Logged("TRIGGER_OPEN_STORE"));
     EXPECT_EQ(launched, std::vector<std::string>{"slot"});
+    EXPECT_FALSE(session->RelaunchPending());
+    ExpectReleased();
 }
 
 TEST_F(MachineFixture, OutOfCoinsInQdvKeepsThePage) {

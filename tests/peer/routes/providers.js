@@ -11,6 +11,8 @@ const token = (prefix, hash, gameId) =>
 
 function register(router, state) {
   state.spins = state.spins || 0;
+  // Issued tokens name their session, so the fixture pages' round calls find the player.
+  state.launchTokens = state.launchTokens || new Map();
 
   const launch = (prefix) => (req, res) => {
     const body = req.json || {};
@@ -22,7 +24,9 @@ function register(router, state) {
       res.json({ status: 'error', token: '' });
       return;
     }
-    res.json({ status: 'ok', token: token(prefix, body.hash, body.gameId) });
+    const issued = token(prefix, body.hash, body.gameId);
+    if (state.launchTokens.size < 10000) state.launchTokens.set(issued, body.hash);
+    res.json({ status: 'ok', token: issued });
   };
   router.post('/thornax/getToken', launch('thx-'));
   router.post('/everi/getToken', launch('evr-'));
