@@ -17,18 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr std::string_view kTemporaryMark = ".tmp-";
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(std::size_t(n));
-    }
-    return true;
-}
 } // namespace
 
 BundleCache::BundleCache() : folder_(DefaultFolder()) {}

@@ -8,6 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/storage/TextFile.h"
+
 namespace Platform::ConfinedPath {
 namespace fs = std::filesystem;
 
@@ -47,18 +49,6 @@ bool NoLinkOnTheWay(const fs::path& root, const fs::path& below, std::string& er
             error = "a symbolic link lies on the way";
             return false;
         }
-    }
-    return true;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(std::size_t(n));
     }
     return true;
 }
