@@ -1,6 +1,9 @@
 #include "platform/sdk/SdkRecorder.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/log/Log.h"
 #include "platform/storage/AppData.h"
@@ -29,9 +32,20 @@ void SdkRecorder::Append(const SdkCall& call) const {
         std::filesystem::rename(path, RotatedOutboxPath(), error);
         if (error) Log::Error("SDK outbox: cannot rotate " + path.string() + ": " + error.message());
     }
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (out) out << text;
-    if (!out) {
+    // One append of the whole line, without a stream and its buffer for every call.
+    bool written = false;
+    if (int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666); fd >= 0) {
+        std::string_view rest = text;
+        while (!rest.empty()) {
+            ssize_t n = ::write(fd, rest.data(), rest.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            rest.remove_prefix(static_cast<std::size_t>(n));
+        }
+        written = rest.empty();
+        written = ::close(fd) == 0 && written;
+    }
+    if (!written) {
         // The file name only: the line holds secrets.
         Log::Error("SDK outbox: cannot append to " + path.string());
     }

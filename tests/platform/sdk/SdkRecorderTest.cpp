@@ -70,6 +70,16 @@ TEST_F(SdkRecorderTest, MemoryKeepsTheNewestCallsAndTheOutboxRotatesAtItsLimit) 
     EXPECT_FALSE(log.Contains(Platform::Log::Level::Error, "outbox"));
 }
 
+// An outbox that cannot be written is reported by its name alone; the call is still kept.
+TEST_F(SdkRecorderTest, AnOutboxThatCannotBeWrittenIsReportedWithoutTheLine) {
+    std::filesystem::create_directories(folder.Path() / "test-outbox.jsonl");
+    SdkRecorder recorder("test-outbox.jsonl");
+    recorder.Record("Init", Json::array({"secret-app-key"}));
+    EXPECT_EQ(recorder.MethodNames(), std::vector<std::string>{"Init"});
+    EXPECT_TRUE(log.Contains(Platform::Log::Level::Error, "SDK outbox: cannot append to"));
+    EXPECT_FALSE(log.Contains("secret-app-key"));
+}
+
 TEST_F(SdkRecorderTest, BrokenUtf8DoesNotLoseTheLine) {
     SdkRecorder recorder("test-outbox.jsonl");
     recorder.Record("bad", Json::array({std::string("a\xff" "b")}));
