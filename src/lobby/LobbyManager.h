@@ -198,10 +198,14 @@ public:
     double tutorialDataWaitSeconds = 30;
     // Waits (bounded) for this player's data, then opens the tutorial when the player has not
     // seen it and its art is in, with afterTutorial as its close callback; otherwise runs
-    // afterTutorial at once. The wait's end without the data counts as seen (logged).
+    // afterTutorial at once. The wait's end without the data counts as seen (logged). While a
+    // tutorial is open or queued no second one is made: afterTutorial then waits for its end.
     Platform::Routine CheckTutorialStatus(std::function<void()> afterTutorial);
-    // Opens LOBBY_FTUE with the manager's art; false when it could not be opened.
+    // Opens LOBBY_FTUE with the manager's art; false when it could not be opened or one is
+    // already open or queued.
     bool OpenLobbyTutorial(std::function<void()> onClose);
+    // A tutorial is open, or made and waiting in the popup queue.
+    bool IsTutorialShowing() const;
 
     // Screen and device tests (LobbyDevice.cpp); the static forms take the screen and model.
     static constexpr float WEIRD_SCALE_RATIO = 1.8777778f;
@@ -434,6 +438,7 @@ private:
     Platform::RoutineHandle finalizeAuthRoutine_;
     Platform::RoutineHandle lobbyLoadReportRoutine_;
     Platform::RoutineHandle tutorialCheckRoutine_;
+    Platform::Weak<Platform::GameObject> tutorialDialog_;
     Platform::RoutineHandle dailySpinRoutine_;
     bool listening_ = false;
     bool hadFatalError_ = false;

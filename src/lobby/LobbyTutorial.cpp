@@ -34,21 +34,36 @@ bool LobbyManager::IsTutorialArtPresent() const {
     return manager && manager->HasTutorialArt();
 }
 
+bool LobbyManager::IsTutorialShowing() const {
+    // A queued copy is not among the popup manager's open dialogs, so the one made here is kept.
+    if (auto* dialog = tutorialDialog_.Get(); dialog && !dialog->IsDestroying()) return true;
+    auto* popups = PopupManager::Instance();
+    return popups && popups->GetActiveDialog(DialogName::LOBBY_FTUE) != nullptr;
+}
+
 bool LobbyManager::OpenLobbyTutorial(std::function<void()> onClose) {
     auto* manager = LobbyFTUEManager::Instance();
     auto* popups = PopupManager::Instance();
-    if (!manager || !manager->HasTutorialArt() || !popups) return false;
+    if (!manager || !manager->HasTutorialArt() || !popups || IsTutorialShowing()) return false;
     auto data = std::make_shared<LobbyFTUEDialogData>();
     data->pages = manager->GetLobbyFTUEPages();
     data->materials = manager->GetLobbyFTUEMaterials();
     data->skeletonDataAssets = manager->GetLobbyFTUESkeletonData();
-    return popups->CreatePopup(DialogName::LOBBY_FTUE, {.data = data, .onClose = std::move(onClose)}) != nullptr;
+    auto* dialog = popups->CreatePopup(DialogName::LOBBY_FTUE, {.data = data, .onClose = std::move(onClose)});
+    tutorialDialog_ = dialog;
+    return dialog != nullptr;
 }
 
 Platform::Routine LobbyManager::CheckTutorialStatus(std::function<void()> afterTutorial) {
     const double deadline = Owner().RealTimeSinceStart() + tutorialDataWaitSeconds;
     while (GetTutorialStatus() == TutorialStatus::Waiting && Owner().RealTimeSinceStart() < deadline)
         co_await Platform::Wait::NextFrame();
+    // Another check's tutorial is up: what comes after this one follows its end, not over it.
+    if (IsTutorialShowing()) {
+        while (IsTutorialShowing()) co_await Platform::Wait::NextFrame();
+        if (afterTutorial) afterTutorial();
+        co_return;
+    }
     const auto status = GetTutorialStatus();
     if (status == TutorialStatus::Waiting)
         OstrelLogger::Warning("LobbyManager - the player's data did not arrive in time; no tutorial is offered");

@@ -62,7 +62,12 @@ Step Check(double seconds, const Output& output) {
         output("  tutorial: no lobby");
         return {};
     }
-    auto done = std::make_shared<bool>(false);
+    // The lobby's own check (at the load gate's end) may have opened it already.
+    if (lobby->IsTutorialShowing()) {
+        output("  tutorial: already open");
+        if (auto* dialog = OpenTutorial()) PrintPage(dialog, output);
+        return {};
+    }
     lobby->tutorialDataWaitSeconds = seconds;
     lobby->StartRoutine(lobby->CheckTutorialStatus([output] { output("  tutorial: over; the daily bonus comes next"); }));
     Step step;

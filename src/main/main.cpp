@@ -1,5 +1,8 @@
 #include <cstdio>
 #include <iostream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "main/FrameLoop.h"
 #include "main/ProgramOptions.h"
@@ -11,6 +14,13 @@
 
 int main(int argc, char** argv) {
     using namespace Kestro;
+#ifdef __GLIBC__
+    // No fast bins: replies and bundle manifests are parsed into many small blocks on the pool
+    // threads, and with fast bins every larger block asked for after them (a bundle's bytes, an
+    // icon) first merges all those freed blocks again. The per-thread cache still serves small
+    // blocks at once.
+    mallopt(M_MXFAST, 0);
+#endif
     // Before the usage text, which lists the script commands.
     RegisterScriptCommands();
     ParseResult parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));

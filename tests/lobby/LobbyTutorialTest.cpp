@@ -11,6 +11,9 @@
 #include "lobby/tutorial/LobbyFTUEDialog.h"
 #include "lobby/tutorial/LobbyFTUEManager.h"
 #include "lobby/tutorial/LobbyFTUETemplates.h"
+#include "main/ScriptDriver.h"
+#include "main/TutorialCommands.h"
+#include "events/ui/PlayQueuedPopups.h"
 #include "platform/storage/AppData.h"
 #include "server/api/KeyValueStoreAPI.h"
 
@@ -91,6 +94,70 @@ TEST_F(LobbyTutorialTest, APlayerWhoHasSeenItOrAMissingArtGoesStraightOn) {
     lobby->StartRoutine(lobby->CheckTutorialStatus([this] { afterTutorial++; }));
     Frames(3);
     EXPECT_EQ(afterTutorial, 2);
+    EXPECT_EQ(Tutorial(), nullptr);
+}
+
+// A second check while the first one's tutorial is up (open, or waiting in the popup queue while
+// the queue plays) makes no second tutorial; what comes after it follows the one tutorial's end.
+TEST_F(LobbyTutorialTest, ASecondCheckMakesNoSecondTutorial) {
+    for (const bool queuePlaying : {false, true}) {
+        SCOPED_TRACE(queuePlaying ? "while the popup queue plays" : "with the tutorial open");
+        if (queuePlaying) {
+            // The title goes through the queue, so the queue is playing when the checks open theirs.
+            ASSERT_NE(popups->CreatePopup(DialogName::TITLE, {.addToQueue = true}), nullptr);
+            Ostrel::Events::EventDispatcher::TriggerEvent(Morrowgate::KestroCasino::PlayQueuedPopups());
+            ASSERT_TRUE(RunUntil([&] { return Dialog(DialogName::TITLE) != nullptr; }));
+            ASSERT_TRUE(popups->IsPlayingQueue());
+        } else {
+            SignedInNewGuest();
+        }
+        int first = 0, second = 0;
+        lobby->StartRoutine(lobby->CheckTutorialStatus([&] { first++; }));
+        Frames(2);
+        lobby->StartRoutine(lobby->CheckTutorialStatus([&] { second++; }));
+        Frames(2);
+        EXPECT_TRUE(lobby->IsTutorialShowing());
+        EXPECT_EQ(second, 0) << "what follows the second check waits for the tutorial's end";
+        if (queuePlaying) popups->CloseActiveDialogsByName(DialogName::TITLE, true);
+        ASSERT_TRUE(RunUntil([&] { return Tutorial() && Tutorial()->IsOpenComplete(); }));
+        for (int page = 0; page < 3; ++page) Tutorial()->OnNextButtonClicked();
+        ASSERT_TRUE(RunUntil([&] { return first == 1 && second == 1; }));
+        Frames(60);
+        EXPECT_EQ(Tutorial(), nullptr) << "no second tutorial followed the first";
+        EXPECT_FALSE(lobby->IsTutorialShowing());
+        EXPECT_EQ(first, 1);
+        EXPECT_EQ(second, 1);
+        // The same player again, as new.
+        KeyValueStore::UserDataDict.erase("data.tutorial");
+        ASSERT_EQ(lobby->GetTutorialStatus(), LobbyManager::TutorialStatus::Needed);
+    }
+}
+
+// The script's check after the lobby's own has opened the tutorial says so and opens nothing.
+TEST_F(LobbyTutorialTest, TheScriptCheckDoesNotOpenASecondTutorial) {
+    SignedInNewGuest();
+    int afterLobbys = 0;
+    lobby->StartRoutine(lobby->CheckTutorialStatus([&] { afterLobbys++; }));
+    ASSERT_TRUE(RunUntil([&] { return Tutorial() && Tutorial()->IsOpenComplete(); }));
+    Kestro::RegisterTutorialScriptCommands();
+    Kestro::ScriptDriver script;
+    std::string error;
+    ASSERT_TRUE(Kestro::ScriptDriver::Parse("tutorial check 5\n", script, error)) << error;
+    std::vector<std::string> out;
+    for (int i = 0; i < 600 && !script.Finished(); ++i) {
+        Frames(1);
+        script.Advance(engine, [&](const std::string& line) { out.push_back(line); });
+    }
+    ASSERT_TRUE(script.Finished());
+    const auto said = [&](const std::string& text) {
+        return std::any_of(out.begin(), out.end(), [&](const auto& l) { return l.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(said("tutorial: already open"));
+    EXPECT_TRUE(said("tutorial: page 1 of"));
+    EXPECT_FALSE(said("daily bonus comes next")) << "the script's check ran its after-step over the open tutorial";
+    for (int page = 0; page < 3; ++page) Tutorial()->OnNextButtonClicked();
+    ASSERT_TRUE(RunUntil([&] { return afterLobbys == 1; }));
+    Frames(60);
     EXPECT_EQ(Tutorial(), nullptr);
 }
 

@@ -4,10 +4,19 @@
 
 namespace Platform::Bundles {
 
+namespace {
+// Fetched once: EVP_md5() makes every digest look the algorithm up in the providers again, which
+// costs more than hashing a short name. A fetched method is shared by every thread.
+const EVP_MD* Md5() {
+    static const EVP_MD* fetched = EVP_MD_fetch(nullptr, "MD5", nullptr);
+    return fetched ? fetched : EVP_md5();
+}
+} // namespace
+
 Hash128 Hash128::Of(std::string_view entryName) {
     Hash128 hash;
     unsigned int written = 0;
-    if (EVP_Digest(entryName.data(), entryName.size(), hash.bytes.data(), &written, EVP_md5(), nullptr) != 1 ||
+    if (EVP_Digest(entryName.data(), entryName.size(), hash.bytes.data(), &written, Md5(), nullptr) != 1 ||
         written != hash.bytes.size())
         hash.bytes.fill(0);
     return hash;

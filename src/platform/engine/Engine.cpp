@@ -308,7 +308,7 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
     state->self_ = state;
     state->engine_ = this;
     state->owner_ = Weak<Component>(&owner);
-    state->ownerName_ = owner.Object().Path() + " " + owner.TypeName();
+    state->ownerType_ = &typeid(owner);
     if (!handle) {
         state->finished_ = true;
         return RoutineHandle(state);
@@ -317,7 +317,7 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
     handle.promise().state = state.get();
     if (owner.IsDestroying() || owner.Object().IsDestroying() || !owner.Object().ActiveInHierarchy()) {
         // A routine cannot start on an inactive or destroyed object.
-        Log::Warning("Routine not started: " + state->ownerName_ + " is inactive");
+        Log::Warning("Routine not started: " + state->OwnerName() + " is inactive");
         state->finished_ = true;
         handle.destroy();
         state->handle_ = {};
@@ -378,7 +378,7 @@ void Engine::Finish(const std::shared_ptr<RoutineState>& state) {
         state->failed_ = true;
         // The outermost routine reports the error; routines waiting for this one fail with it.
         if (waiters.empty())
-            Log::Write(Log::Level::Exception, "Routine of " + state->ownerName_ + " failed: " + Log::Describe(state->pendingError_));
+            Log::Write(Log::Level::Exception, "Routine of " + state->OwnerName() + " failed: " + Log::Describe(state->pendingError_));
         for (auto& waiter : waiters) waiter->pendingError_ = state->pendingError_;
     }
     for (auto& waiter : waiters) Resume(waiter);

@@ -1,6 +1,8 @@
 #include "platform/engine/Routine.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
 
 #include <utility>
 
@@ -8,6 +10,11 @@ namespace Platform {
 
 RoutineState::~RoutineState() {
     if (handle_) handle_.destroy();
+}
+
+std::string RoutineState::OwnerName() const {
+    if (auto* owner = owner_.Get()) return owner->Object().Path() + " " + owner->TypeName();
+    return "a destroyed " + (ownerType_ ? SimpleTypeName(*ownerType_) : std::string("component"));
 }
 
 void RoutineHandle::Stop() {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -42,7 +43,9 @@ private:
     std::weak_ptr<RoutineState> self_;
     Engine* engine_ = nullptr;
     Weak<Component> owner_;
-    std::string ownerName_;
+    // For log lines only: the name is made when one is written, not for every routine started.
+    const std::type_info* ownerType_ = nullptr;
+    std::string OwnerName() const;
     WaitKind kind_ = WaitKind::None;
     double until_ = 0;
     long long tick_ = 0;

@@ -1,31 +1,50 @@
 #include "platform/json/OutsideJson.h"
 
+#include <array>
+
 namespace Platform::Json {
+
+namespace {
+
+// The bytes that matter outside a string and inside one; every other byte is skipped with one
+// look-up, as every reply is screened before it is parsed.
+constexpr std::array<bool, 256> kOutsideMarks = [] {
+    std::array<bool, 256> marks{};
+    for (unsigned char c : std::string_view("\"{}[]")) marks[c] = true;
+    return marks;
+}();
+constexpr std::array<bool, 256> kInsideMarks = [] {
+    std::array<bool, 256> marks{};
+    marks[static_cast<unsigned char>('"')] = marks[static_cast<unsigned char>('\\')] = true;
+    return marks;
+}();
+
+const char* SkipTo(const std::array<bool, 256>& marks, const char* p, const char* end) {
+    while (p < end && !marks[static_cast<unsigned char>(*p)]) ++p;
+    return p;
+}
+
+} // namespace
 
 int NestingDepth(std::string_view text) {
     int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        switch (c) {
-        case '"': inString = true; break;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while ((p = SkipTo(kOutsideMarks, p, end)) < end) {
+        switch (*p++) {
         case '{':
         case '[':
             if (++depth > deepest) deepest = depth;
-            break;
+            continue;
         case '}':
         case ']':
             if (depth > 0) --depth;
-            break;
-        default: break;
+            continue;
+        default: break; // a string opens
+        }
+        while ((p = SkipTo(kInsideMarks, p, end)) < end) {
+            if (*p++ == '"') break;
+            if (p < end) ++p; // the escaped byte, a quote or a backslash among them
         }
     }
     return deepest;

@@ -1,9 +1,11 @@
 #include "platform/sdk/SdkRecorder.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/log/Log.h"
 #include "platform/storage/AppData.h"
+#include "platform/storage/TextFile.h"
 
 namespace Platform::Sdk {
 
@@ -29,9 +31,14 @@ void SdkRecorder::Append(const SdkCall& call) const {
         std::filesystem::rename(path, RotatedOutboxPath(), error);
         if (error) Log::Error("SDK outbox: cannot rotate " + path.string() + ": " + error.message());
     }
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (out) out << text;
-    if (!out) {
+    // One append of the whole line, without a stream and its buffer for every call. The lines
+    // hold secrets, so only the user may read the file.
+    bool written = false;
+    if (int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600); fd >= 0) {
+        written = WriteAll(fd, text);
+        written = ::close(fd) == 0 && written;
+    }
+    if (!written) {
         // The file name only: the line holds secrets.
         Log::Error("SDK outbox: cannot append to " + path.string());
     }

@@ -207,6 +207,8 @@ TEST_F(RoutineTest, ErrorEndsTheRoutineAndItsWaitersAndIsLoggedOnce) {
     EXPECT_EQ(ticks, 3);
     EXPECT_EQ(log.Messages(Log::Level::Exception).size(), 1u);
     EXPECT_TRUE(log.Contains("bad step"));
+    EXPECT_TRUE(log.Contains("Routine of " + host->Object().Path() + " " + host->TypeName() + " failed"))
+        << "the line names the routine's owner";
 }
 
 TEST_F(RoutineTest, InactiveOwnerCannotStartARoutine) {
@@ -215,6 +217,7 @@ TEST_F(RoutineTest, InactiveOwnerCannotStartARoutine) {
     auto r = []() -> Routine { co_await Wait::NextFrame(); };
     EXPECT_FALSE(host->Run(r()).IsRunning());
     EXPECT_TRUE(log.Contains(Log::Level::Warning, "inactive"));
+    EXPECT_TRUE(log.Contains(Log::Level::Warning, host->Object().Path() + " " + host->TypeName() + " is inactive"));
 }
 
 TEST_F(RoutineTest, DetachedRunnerSurvivesSceneLoads) {

@@ -47,4 +47,36 @@ TEST(OutsideJsonTest, KeepsWhatIsWithinTheLimits) {
     EXPECT_FALSE(TryParse(Deep(Platform::Json::kMaxDepth + 1)));
 }
 
+// Brackets count only outside strings; a string ends at its first quote that no backslash
+// escapes, whatever comes before it.
+TEST(OutsideJsonTest, NestingDepthCountsOnlyBracketsOutsideStrings) {
+    struct Case {
+        std::string text;
+        int depth;
+    } cases[] = {
+        {"", 0},
+        {"42", 0},
+        {"[]", 1},
+        {R"({"a":[{"b":[]}]})", 4},
+        {R"(["[[[[", "{{{"])", 1},
+        {R"(["\"[[", "]"])", 1},               // an escaped quote does not end the string
+        {R"(["\\", [[]]])", 3},               // an escaped backslash does not escape the quote
+        {R"(["\\\"[", [[]]])", 3},           // an escaped backslash, then an escaped quote
+        {R"(["a\u005b", [[]]])", 3},
+        {"[[\"unterminated [[[[", 2},
+        {"]]]][[", 2},                           // closing brackets never go below zero
+        {"[\"\\", 1},                           // a backslash at the very end
+        {std::string("[[\"\xff[\x80\"]") + "{", 2}, // high bytes are plain bytes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Platform::Json::NestingDepth(c.text), c.depth);
+    }
+    std::string longText;
+    for (int i = 0; i < 1000; ++i) longText += R"({"k\"[":"v{\\",)";
+    longText += "0";
+    for (int i = 0; i < 1000; ++i) longText += "}";
+    EXPECT_EQ(Platform::Json::NestingDepth(longText), 1000);
+}
+
 } // namespace

@@ -45,6 +45,16 @@ TEST_F(SdkRecorderTest, EveryCallIsKeptAndAppendedAsOneJsonLine) {
     EXPECT_EQ(lines[2].dump(), R"({"call":"third","args":[]})");
 }
 
+// The lines carry the SDKs' keys and tokens: nobody but the user reads the outbox.
+TEST_F(SdkRecorderTest, TheOutboxIsReadableByItsOwnerOnly) {
+    SdkRecorder recorder("test-outbox.jsonl");
+    recorder.Record("init", Json::array({"secret-token"}));
+    const auto perms = std::filesystem::status(recorder.OutboxPath()).permissions();
+    using P = std::filesystem::perms;
+    EXPECT_EQ(perms & (P::group_all | P::others_all), P::none);
+    EXPECT_NE(perms & P::owner_read, P::none);
+}
+
 // A long run keeps a window of the newest calls in memory, and each outbox moves aside at its
 // limit, so neither grows with the run.
 TEST_F(SdkRecorderTest, MemoryKeepsTheNewestCallsAndTheOutboxRotatesAtItsLimit) {
@@ -68,6 +78,16 @@ TEST_F(SdkRecorderTest, MemoryKeepsTheNewestCallsAndTheOutboxRotatesAtItsLimit) 
     for (std::size_t i = 0; i < calls.size(); ++i)
         EXPECT_EQ(calls[i], "call" + std::to_string(40 - calls.size() + i));
     EXPECT_FALSE(log.Contains(Platform::Log::Level::Error, "outbox"));
+}
+
+// An outbox that cannot be written is reported by its name alone; the call is still kept.
+TEST_F(SdkRecorderTest, AnOutboxThatCannotBeWrittenIsReportedWithoutTheLine) {
+    std::filesystem::create_directories(folder.Path() / "test-outbox.jsonl");
+    SdkRecorder recorder("test-outbox.jsonl");
+    recorder.Record("Init", Json::array({"secret-app-key"}));
+    EXPECT_EQ(recorder.MethodNames(), std::vector<std::string>{"Init"});
+    EXPECT_TRUE(log.Contains(Platform::Log::Level::Error, "SDK outbox: cannot append to"));
+    EXPECT_FALSE(log.Contains("secret-app-key"));
 }
 
 TEST_F(SdkRecorderTest, BrokenUtf8DoesNotLoseTheLine) {
