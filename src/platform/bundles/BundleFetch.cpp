@@ -7,10 +7,13 @@ namespace Platform::Bundles {
 void ResultHandover::Put(const Hash128& key, BundleLoad load) {
     std::lock_guard lock(mutex_);
     ready_.emplace_back(key, std::move(load));
+    any_.store(true, std::memory_order_release);
 }
 
 std::deque<std::pair<Hash128, BundleLoad>> ResultHandover::TakeAll() {
+    if (!any_.load(std::memory_order_acquire)) return {};
     std::lock_guard lock(mutex_);
+    any_.store(false, std::memory_order_relaxed);
     return std::exchange(ready_, {});
 }
 

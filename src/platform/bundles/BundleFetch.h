@@ -25,6 +25,8 @@ public:
 private:
     std::mutex mutex_;
     std::deque<std::pair<Hash128, BundleLoad>> ready_;
+    // Lets the main thread look every frame without taking the lock the workers put under.
+    std::atomic<bool> any_{false};
     std::atomic<bool> closed_{false};
 };
 
