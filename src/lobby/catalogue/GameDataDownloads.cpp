@@ -168,15 +168,13 @@ Platform::Routine GameDataManager::QueueAsyncDownloads(std::string stage, std::v
     } else if (stage == REMAINING) {
         currentBundle = "game";
         ++downloadTry[2];
+        std::vector<IconDownloadSet> batches;
         std::size_t index = 0;
-        IconDownloadSet batch;
         for (const auto& [id, entry] : set) {
-            batch.Add(id, entry);
-            if (++index % kRemainingBatchSize == 0 || index == set.Size()) {
-                co_await RequestIconsAsync(batch, false, report);
-                batch.Clear();
-            }
+            if (index++ % kRemainingBatchSize == 0) batches.emplace_back();
+            batches.back().Add(id, entry);
         }
+        if (!batches.empty()) co_await RequestIconBatchesAsync(std::move(batches), false, report);
         EndStage(stage, 2, startedAt, *report);
         EventDispatcher::TriggerEvent(RemainingMachineIconsLoadedEvent(true));
     }
@@ -192,21 +190,37 @@ void GameDataManager::EndStage(const std::string& stage, int tryIndex, double st
 }
 
 Platform::Routine GameDataManager::RequestIconsAsync(IconDownloadSet set, bool lobbyLoaded, std::shared_ptr<StageReport> report) {
+    std::vector<IconDownloadSet> batches;
+    batches.push_back(std::move(set));
+    co_await RequestIconBatchesAsync(std::move(batches), lobbyLoaded, std::move(report));
+}
+
+Platform::Routine GameDataManager::RequestIconBatchesAsync(std::vector<IconDownloadSet> batches, bool lobbyLoaded,
+                                                           std::shared_ptr<StageReport> report) {
     struct Pending {
         BundleRequestPtr request;
         GameDetail game;
     };
     std::vector<Pending> outstanding;
-    std::set<std::string> requested;
+    std::vector<std::vector<Platform::Bundles::BundleDownloader::BatchItem>> plan;
     const bool alphanumeric = IconsAlphanumeric();
-    for (const auto& [id, entry] : set) {
-        const auto& [version, game] = entry;
-        if (!game.gameName || newMachineIcons.contains(id)) continue;
-        const std::string name = BundleAddresses::NormaliseGameName(*game.gameName, alphanumeric);
-        // The first game of a name wins this batch.
-        if (!requested.insert(name).second) continue;
-        outstanding.push_back({GetBundleRequestAsync(game, name, version), game});
+    for (const auto& set : batches) {
+        auto& items = plan.emplace_back();
+        std::set<std::string> requested;
+        for (const auto& [id, entry] : set) {
+            const auto& [version, game] = entry;
+            if (!game.gameName || newMachineIcons.contains(id)) continue;
+            const std::string name = BundleAddresses::NormaliseGameName(*game.gameName, alphanumeric);
+            // The first game of a name wins its batch.
+            if (!requested.insert(name).second) continue;
+            // The address rule recomputes the name from the game's own.
+            auto source = BundleAddresses::MachineIcons(BundleServer(), *game.gameName, version, alphanumeric);
+            auto [request, done] = NewBundleRequest(source);
+            items.push_back({std::move(source), std::move(done)});
+            outstanding.push_back({std::move(request), game});
+        }
     }
+    Downloader().DownloadBatches(std::move(plan));
     while (!outstanding.empty()) {
         auto anyDone = [pending = &outstanding] {
             return std::any_of(pending->begin(), pending->end(), [](const Pending& p) { return p.request->IsDone(); });
@@ -239,16 +253,23 @@ GameDataManager::BundleRequestPtr GameDataManager::GetBundleRequestAsync(const G
 }
 
 GameDataManager::BundleRequestPtr GameDataManager::SendBundleRequest(Platform::Bundles::BundleSource source) {
+    auto [request, done] = NewBundleRequest(source);
+    Downloader().Download(std::move(source), std::move(done));
+    return request;
+}
+
+std::pair<GameDataManager::BundleRequestPtr, Platform::Bundles::BundleCompletion> GameDataManager::NewBundleRequest(
+    const Platform::Bundles::BundleSource& source) {
     auto request = std::make_shared<BundleRequest>();
     request->url = source.url;
     request->entryName = source.entryName;
     request->key = source.key;
-    Downloader().Download(std::move(source), [request](const Platform::Bundles::BundleLoad& load) {
+    auto done = [request](const Platform::Bundles::BundleLoad& load) {
         request->bundle = load.bundle;
         request->error = load.error;
         request->done = true;
-    });
-    return request;
+    };
+    return {request, done};
 }
 
 GameDataManager::MachineIcons GameDataManager::IconsFrom(const Platform::Bundles::Bundle& bundle, const GameDetail& game) const {

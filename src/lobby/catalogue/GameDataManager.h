@@ -171,6 +171,11 @@ public:
     Platform::Routine QueueAsyncDownloads(std::string stage, std::vector<VersionDetail> groups, IconDownloadSet set);
     // One batch: every request of the set at once; ends when all have answered.
     Platform::Routine RequestIconsAsync(IconDownloadSet set, bool lobbyLoaded, std::shared_ptr<StageReport> report = {});
+    // Batches one after another, each as RequestIconsAsync, with the requests of every batch
+    // chosen when the call starts; each answer is processed as it arrives, and the next batch's
+    // requests go out as soon as this batch's last has answered, without waiting for a frame.
+    Platform::Routine RequestIconBatchesAsync(std::vector<IconDownloadSet> batches, bool lobbyLoaded,
+                                              std::shared_ptr<StageReport> report = {});
     BundleRequestPtr GetBundleRequestAsync(const GameDetail& game, const std::string& name, const std::string& version);
     // The game's icon record from a finished request; false when no record was stored.
     bool ProcessGameBundle(const BundleRequest& request, const GameDetail& game);
@@ -244,6 +249,9 @@ private:
     void WriteStatusLine() const;
     // Starts one bundle download; the request is done once the downloader answered.
     BundleRequestPtr SendBundleRequest(Platform::Bundles::BundleSource source);
+    // A request not yet sent, and the completion that fills it in.
+    static std::pair<BundleRequestPtr, Platform::Bundles::BundleCompletion> NewBundleRequest(
+        const Platform::Bundles::BundleSource& source);
     bool IconsAlphanumeric() const;
     std::string BundleServer() const;
     MachineIcons IconsFrom(const Platform::Bundles::Bundle& bundle, const GameDetail& game) const;

@@ -1,9 +1,9 @@
 #include "platform/bundles/BundleDownloader.h"
 
-#include <deque>
-#include <mutex>
 #include <utility>
 
+#include "platform/bundles/BatchChain.h"
+#include "platform/bundles/BundleFetch.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/net/NetServices.h"
@@ -11,112 +11,60 @@
 
 namespace Platform::Bundles {
 
-struct BundleDownloader::Handover {
-    std::mutex mutex;
-    std::deque<std::pair<Hash128, BundleLoad>> ready;
-
-    void Put(const Hash128& key, BundleLoad load) {
-        std::lock_guard lock(mutex);
-        ready.emplace_back(key, std::move(load));
-    }
-    std::deque<std::pair<Hash128, BundleLoad>> TakeAll() {
-        std::lock_guard lock(mutex);
-        return std::exchange(ready, {});
-    }
-};
-
-namespace {
-
-// Runs on the runner: the answer becomes a bundle, and a readable one is cached.
-BundleLoad FromAnswer(const Net::HttpResponse& answer, const BundleSource& source, const BundleCache& cache,
-                      const BundleLimits& limits) {
-    BundleLoad load;
-    load.origin = BundleOrigin::Network;
-    load.statusCode = answer.statusCode;
-    if (answer.kind != Net::HttpResultKind::Success) {
-        load.error = std::string(Net::ResultKindName(answer.kind)) + ": " + answer.errorMessage;
-        return load;
-    }
-    if (answer.statusCode < 200 || answer.statusCode > 299) {
-        load.error = "HTTP status " + std::to_string(answer.statusCode);
-        return load;
-    }
-    BundleReadResult read = ReadBundle(answer.body, limits);
-    if (!read.bundle) {
-        load.error = "unreadable bundle: " + read.error;
-        return load;
-    }
-    load.bundle = std::move(read.bundle);
-    if (!cache.Store(source.key, answer.body))
-        Log::Warning("BundleDownloader - " + source.entryName + " loaded but not cached");
-    return load;
-}
-
-} // namespace
-
 BundleDownloader::BundleDownloader(Engine& engine, std::shared_ptr<Net::HttpClient> client, BundleCache cache,
                                    DownloadLimits limits, Runner runner)
     : engine_(engine), client_(std::move(client)), cache_(std::move(cache)), limits_(limits),
-      runner_(std::move(runner)), handover_(std::make_shared<Handover>()) {
+      runner_(std::move(runner)), handover_(std::make_shared<ResultHandover>()) {
     if (!runner_) {
         runner_ = [](std::function<void()> task) {
             auto pool = Net::SharedThreadPool();
             if (!pool || !pool->Post(task)) task();
         };
     }
+    context_ = std::make_shared<const FetchContext>(
+        FetchContext{handover_, cache_, limits_, client_, runner_, std::make_shared<RequestGauge>()});
     system_ = engine_.AddSystem(SystemPhase::AfterFrameHooks, [this](float) { Deliver(); });
 }
 
-BundleDownloader::~BundleDownloader() { engine_.RemoveSystem(system_); }
+BundleDownloader::~BundleDownloader() {
+    handover_->Close();
+    engine_.RemoveSystem(system_);
+}
 
-void BundleDownloader::Download(BundleSource source, BundleCompletion done) {
-    const Hash128 key = source.key;
+bool BundleDownloader::Join(const BundleSource& source, BundleCompletion& done) {
+    const Hash128& key = source.key;
     if (auto inFlight = waiting_.find(key); inFlight != waiting_.end()) {
         inFlight->second.completions.push_back(std::move(done));
-        return;
+        return true;
     }
     waiting_[key] = Waiting{source.entryName, {std::move(done)}};
-
     if (BundlePtr loaded = loaded_.Find(key)) {
         handover_->Put(key, BundleLoad{loaded, BundleOrigin::Loaded, 0, {}});
-        return;
+        return true;
     }
-    runner_([handover = handover_, source = std::move(source), cache = cache_, limits = limits_,
-             client = client_, runner = runner_] {
-        const Hash128& key = source.key;
-        if (auto bytes = cache.Load(key)) {
-            BundleReadResult read = ReadBundle(*bytes, limits.bundle);
-            if (read.bundle) {
-                handover->Put(key, BundleLoad{std::move(read.bundle), BundleOrigin::Cache, 0, {}});
-                return;
-            }
-            // A damaged cache file is dropped and fetched again.
-            Log::Warning("BundleDownloader - cached " + source.entryName + " is unreadable (" + read.error +
-                         "); downloading it again");
-            cache.Remove(key);
-        }
-        if (!client) {
-            handover->Put(key, BundleLoad{nullptr, BundleOrigin::Network, 0, "no HTTP client"});
-            return;
-        }
-        Net::HttpRequest request(Net::HttpVerb::Get, source.url, {}, {}, limits.timeout, limits.bundle.maxBundleBytes);
-        // Reading and caching (a synced file write) go back to the runner, so the HTTP worker
-        // keeps every other transfer moving meanwhile.
-        client->Send(std::move(request), [handover, source, cache, bundleLimits = limits.bundle,
-                                          runner](Net::HttpResponse answer) {
-            auto take = std::make_shared<Net::HttpResponse>(std::move(answer));
-            runner([handover, source, cache, bundleLimits, take] {
-                BundleLoad load;
-                try {
-                    load = FromAnswer(*take, source, cache, bundleLimits);
-                } catch (const std::exception& e) {
-                    load = BundleLoad{nullptr, BundleOrigin::Network, take->statusCode, e.what()};
-                }
-                handover->Put(source.key, std::move(load));
-            });
-        });
+    return false;
+}
+
+void BundleDownloader::Download(BundleSource source, BundleCompletion done) {
+    if (Join(source, done)) return;
+    runner_([context = context_, source = std::move(source)]() mutable {
+        if (!Probe(*context, source)) Request(context, std::move(source), {});
     });
 }
+
+void BundleDownloader::DownloadBatches(std::vector<std::vector<BatchItem>> batches) {
+    std::vector<std::vector<BundleSource>> fetches;
+    for (auto& batch : batches) {
+        auto& sources = fetches.emplace_back();
+        for (auto& item : batch)
+            if (!Join(item.source, item.done)) sources.push_back(std::move(item.source));
+    }
+    BatchChain::Run(context_, std::move(fetches));
+}
+
+std::size_t BundleDownloader::RequestsInFlight() const { return context_->gauge->Current(); }
+std::size_t BundleDownloader::RequestPeak() const { return context_->gauge->Peak(); }
+void BundleDownloader::ResetRequestPeak() { context_->gauge->ResetPeak(); }
 
 void BundleDownloader::Deliver() {
     for (auto& [key, load] : handover_->TakeAll()) Finish(key, load);

@@ -10,6 +10,8 @@
 // again but must not destroy its downloader.
 // One request per key at a time: a second Download of a key in flight waits for the first's
 // result. A bundle already loaded, or whole in the cache, is taken without a request.
+// DownloadBatches runs batches one after another off the main thread (BatchChain), so no frame
+// passes between batches.
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -54,6 +56,9 @@ struct DownloadLimits {
     BundleLimits bundle;                      // maxBundleBytes is also the answer's size limit
 };
 
+class ResultHandover;
+struct FetchContext;
+
 class BundleDownloader {
 public:
     // Runs a task off the main thread.
@@ -67,17 +72,34 @@ public:
 
     void Download(BundleSource source, BundleCompletion done);
 
+    struct BatchItem {
+        BundleSource source;
+        BundleCompletion done;
+    };
+    // Downloads batch after batch: a batch's requests go out together, the next batch's once
+    // each of them has its answer, so at most one batch's requests are in flight. Cached files
+    // need no request and hold no batch. Completions run as for Download, each in the first
+    // frame that sees its result, so results of a batch may come before those of an earlier
+    // one. An item whose key is loaded, in flight or earlier in the batches joins that download.
+    void DownloadBatches(std::vector<std::vector<BatchItem>> batches);
+
     LoadedBundles& Loaded() { return loaded_; }
     const BundleCache& Cache() const { return cache_; }
     bool Unload(const Hash128& key) { return loaded_.Unload(key); }
     std::size_t UnloadAll() { return loaded_.UnloadAll(); }
+    // Downloads asked for whose result has not run its completions yet, later batches included.
     std::size_t InFlightCount() const { return waiting_.size(); }
+    // Requests sent and not yet answered; the most at once since the last reset (or ever).
+    std::size_t RequestsInFlight() const;
+    std::size_t RequestPeak() const;
+    void ResetRequestPeak();
     // Finished downloads by where their bundle came from (None: failed).
     std::size_t FinishedCount(BundleOrigin origin) const { return finished_[static_cast<std::size_t>(origin)]; }
 
-    struct Handover; // results waiting for the main thread
-
 private:
+    // True when the download is served without a fetch of its own: it joined one in flight, or
+    // its bundle is loaded. Otherwise it is registered as in flight and must be fetched.
+    bool Join(const BundleSource& source, BundleCompletion& done);
     void Deliver();
     void Finish(const Hash128& key, const BundleLoad& load);
 
@@ -87,7 +109,8 @@ private:
     DownloadLimits limits_;
     Runner runner_;
     LoadedBundles loaded_;
-    std::shared_ptr<Handover> handover_;
+    std::shared_ptr<ResultHandover> handover_;
+    std::shared_ptr<const FetchContext> context_;
     struct Waiting {
         std::string entryName;
         std::vector<BundleCompletion> completions;

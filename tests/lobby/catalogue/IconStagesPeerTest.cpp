@@ -28,15 +28,19 @@ protected:
         // The banners go beside the stages; once they are in, every request in flight is an icon's.
         ASSERT_TRUE(RunUntil([&] { return catalogue->MachineBannersBundle() && catalogue->CustomBannersSkeletonData().size() == 2; }));
         catalogue->DownloadGameBundlesByName(mainRowTitles);
-        std::size_t maxInFlight = 0;
+        // The most requests at once from the end of the main row on: the last stage's.
+        bool lastStage = false;
         ASSERT_TRUE(RunUntil(
             [&] {
-                if (Seen(kMain)) maxInFlight = std::max(maxInFlight, catalogue->Downloader().InFlightCount());
+                if (Seen(kMain) && !lastStage) {
+                    lastStage = true;
+                    catalogue->Downloader().ResetRequestPeak();
+                }
                 return Seen(kRemaining);
             },
             20000))
             << "the last stage never ended";
-        remainingMaxInFlight = maxInFlight;
+        remainingMaxInFlight = catalogue->Downloader().RequestPeak();
     }
 
     std::size_t remainingMaxInFlight = 0;

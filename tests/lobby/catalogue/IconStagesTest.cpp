@@ -11,6 +11,7 @@
 #include "lobby/catalogue/BundleAddresses.h"
 #include "platform/log/Log.h"
 #include "platform/net/FakeHttpClient.h"
+#include "support/BundleArchives.h"
 #include "support/TempFolder.h"
 
 using namespace CatalogueTests;
@@ -114,6 +115,23 @@ protected:
         Frames(2);
     }
 
+    // Answers the requests open now, not those their answers send, and runs a frame.
+    void AnswerOpen() {
+        for (std::size_t open = http->PendingCount(); open > 0; --open) http->CompleteNext();
+        Frames(2);
+    }
+
+    // A readable icon bundle for a game of that name at its address (alphanumeric off), holding
+    // one square button picture named after the game; the game's record asks for it.
+    GameDetail ServedGame(const std::string& id, const std::string& name, const std::string& version) {
+        const std::string sprite = id + "_square";
+        const std::string bundle = BundleTests::UstarArchive(
+            {{"manifest.json", BundleTests::Manifest({{sprite, "sprite", 4, 4}})}, {sprite, BundleTests::Png(4, 4)}});
+        const auto url = BundleAddresses::MachineIcons(kServer, name, version, false).url;
+        http->QueueAnswer(Platform::Net::HttpVerb::Get, FakeHttpClient::PathOf(url), 200, bundle);
+        return Game(id, name, {{"squareButton", "icons/" + sprite}});
+    }
+
     Platform::Log::Capture logs;
     TestSupport::TempFolder temp;
     std::shared_ptr<FakeHttpClient> http = std::make_shared<FakeHttpClient>(FakeHttpClient::Mode::OnDemand);
@@ -165,13 +183,46 @@ TEST_F(IconStagesTest, TheLastStageRunsInBatchesOfTenAndPlaceholdersNeedNoReques
     std::vector<std::size_t> batches;
     while (http->PendingCount() > 0) {
         batches.push_back(http->PendingCount());
-        AnswerAll();
+        AnswerOpen();
     }
     EXPECT_EQ(batches, (std::vector<std::size_t>{10, 10, 3}));
     EXPECT_EQ(events.seen, (std::vector<std::string>{"MAIN_LOBBY_MACHINE_ICONS_LOADED", "REMAINING_MACHINE_ICONS_LOADED"}));
     EXPECT_EQ(catalogue->currentBundleMax, 23);
     EXPECT_TRUE(logs.Contains("stage remaining: 23 icon bundles failed"));
     EXPECT_THAT(RequestedPaths(), ::testing::Not(::testing::Contains(::testing::HasSubstr("first"))));
+}
+
+TEST_F(IconStagesTest, TheLastStageTakesIconsAsTheyArriveAndASlowOneHoldsOnlyTheNextBatch) {
+    std::vector<GameDetail> games;
+    for (int i = 0; i < 23; ++i) games.push_back(ServedGame("g" + std::to_string(i), "Game " + std::to_string(i), "4"));
+    catalogue->versionDetails = {Group("4", games)};
+    catalogue->DownloadGameBundlesByName({});
+    ASSERT_EQ(http->PendingCount(), 10u);
+
+    // Nine of the first batch answer; the tenth is slow.
+    for (int i = 0; i < 9; ++i) ASSERT_TRUE(http->CompleteNext());
+    Frames(2);
+    EXPECT_EQ(catalogue->currentBundleCounter, 9) << "the nine are taken while the tenth is out";
+    EXPECT_EQ(catalogue->newMachineIcons.size(), 9u);
+    EXPECT_FALSE(catalogue->GetSpritesById("g9"));
+    EXPECT_EQ(http->Requests().size(), 10u) << "the next batch waits for the slow one";
+
+    // Its answer sends the next ten at once, before any frame.
+    ASSERT_TRUE(http->CompleteNext());
+    EXPECT_EQ(http->PendingCount(), 10u);
+    EXPECT_EQ(catalogue->currentBundleCounter, 9);
+    while (http->PendingCount() > 0) AnswerOpen();
+    ASSERT_TRUE(FramesUntil([&] { return events.seen.size() == 2; }, 10));
+    EXPECT_EQ(events.seen, (std::vector<std::string>{"MAIN_LOBBY_MACHINE_ICONS_LOADED", "REMAINING_MACHINE_ICONS_LOADED"}));
+    EXPECT_EQ(catalogue->currentBundleCounter, 23);
+    EXPECT_EQ(catalogue->currentBundleMax, 23);
+    ASSERT_EQ(catalogue->newMachineIcons.size(), 23u);
+    for (const auto& [id, icons] : catalogue->newMachineIcons) {
+        ASSERT_TRUE(icons.squareButton) << id;
+        EXPECT_EQ(icons.squareButton->name, id + "_square");
+    }
+    EXPECT_EQ(http->Requests().size(), 23u);
+    EXPECT_FALSE(logs.Contains("icon bundles failed"));
 }
 
 TEST_F(IconStagesTest, OverlappingStagesShareOneRequestPerBundle) {

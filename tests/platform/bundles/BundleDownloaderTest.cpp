@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
-#include "BundleArchives.h"
+#include "support/BundleArchives.h"
 #include "platform/bundles/BundleDownloader.h"
 #include "platform/net/FakeHttpClient.h"
 #include "platform/storage/ContentBundleCache.h"
@@ -156,6 +157,104 @@ TEST_F(BundleDownloaderTest, ADownloaderGoneBeforeItsAnswerIsNoCrash) {
     http->CompleteAll();
     Frames(3);
     EXPECT_FALSE(called);
+}
+
+// Batches over numbered bundles: bundle i is at /b/i with the entry "batch<i>".
+class BundleBatchesTest : public BundleDownloaderTest {
+protected:
+    static BundleSource Numbered(int i) {
+        const std::string entry = "batch" + std::to_string(i);
+        return {"http://art.test/b/" + std::to_string(i), entry, Hash128::Of(entry)};
+    }
+    static std::string PathOf(int i) { return "/b/" + std::to_string(i); }
+
+    // Every item writes its result under its number; a number may stand twice.
+    void Run(const std::vector<std::vector<int>>& numbers) {
+        std::vector<std::vector<BundleDownloader::BatchItem>> batches;
+        for (const auto& batch : numbers) {
+            auto& items = batches.emplace_back();
+            for (int i : batch) items.push_back({Numbered(i), [this, i](const BundleLoad& l) { results.emplace_back(i, l); }});
+        }
+        downloader->DownloadBatches(std::move(batches));
+    }
+
+    std::vector<std::string> RequestedPaths() const {
+        std::vector<std::string> paths;
+        for (const auto& r : http->Requests()) paths.push_back(FakeHttpClient::PathOf(r.url));
+        return paths;
+    }
+
+    std::vector<std::pair<int, BundleLoad>> results;
+};
+
+TEST_F(BundleBatchesTest, ABatchGoesOutOnceThePreviousHasEveryAnswerWithoutWaitingForAFrame) {
+    for (int i : {0, 2, 3, 4, 5}) http->QueueAnswer(HttpVerb::Get, PathOf(i), 200, good);
+    // Bundle 1 has no answer queued: a failed exchange ends its batch as well as a good one.
+    Run({{0, 1, 2}, {3, 4}, {5}});
+    EXPECT_EQ(RequestedPaths(), (std::vector<std::string>{"/b/0", "/b/1", "/b/2"}));
+
+    ASSERT_TRUE(http->CompleteNext());
+    ASSERT_TRUE(http->CompleteNext());
+    Frames(1);
+    // The answered two are handed over while the slow third still holds the next batch.
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].first, 0);
+    EXPECT_TRUE(results[0].second.Ok());
+    EXPECT_EQ(results[1].first, 1);
+    EXPECT_FALSE(results[1].second.Ok());
+    EXPECT_EQ(http->PendingCount(), 1u);
+    EXPECT_EQ(http->Requests().size(), 3u);
+
+    // Its answer sends the next batch at once, no frame between.
+    ASSERT_TRUE(http->CompleteNext());
+    EXPECT_EQ(RequestedPaths(), (std::vector<std::string>{"/b/0", "/b/1", "/b/2", "/b/3", "/b/4"}));
+    EXPECT_EQ(downloader->RequestsInFlight(), 2u);
+    ASSERT_TRUE(http->CompleteNext());
+    EXPECT_EQ(http->PendingCount(), 1u) << "the last batch waits for bundle 4";
+    ASSERT_TRUE(http->CompleteNext());
+    EXPECT_EQ(http->PendingCount(), 1u);
+    http->CompleteAll();
+    ASSERT_TRUE(FramesUntil([&] { return results.size() == 6; }, 10));
+    EXPECT_EQ(downloader->RequestPeak(), 3u);
+    EXPECT_EQ(downloader->RequestsInFlight(), 0u);
+    EXPECT_EQ(downloader->InFlightCount(), 0u);
+    EXPECT_EQ(downloader->FinishedCount(BundleOrigin::Network), 5u);
+    EXPECT_EQ(downloader->FinishedCount(BundleOrigin::None), 1u);
+}
+
+TEST_F(BundleBatchesTest, CachedSharedAndRepeatedBundlesTakeNoRequestAndHoldNoBatch) {
+    BundleCache cache(temp.Path() / "bundles");
+    ASSERT_TRUE(cache.Store(Numbered(0).key, good));
+    ASSERT_TRUE(cache.Store(Numbered(1).key, good));
+    for (int i : {2, 3, 4}) http->QueueAnswer(HttpVerb::Get, PathOf(i), 200, good);
+    bool single = false;
+    downloader->Download(Numbered(2), [&](const BundleLoad& l) { single = l.Ok(); });
+
+    // Batch one is cached or already on its way, so batch two goes out at once, bundle 3 once.
+    Run({{0, 1, 2}, {3, 3}, {4}});
+    EXPECT_EQ(RequestedPaths(), (std::vector<std::string>{"/b/2", "/b/3"}));
+    http->CompleteAll();
+    ASSERT_TRUE(FramesUntil([&] { return results.size() == 6 && single; }, 10));
+    EXPECT_EQ(RequestedPaths(), (std::vector<std::string>{"/b/2", "/b/3", "/b/4"}));
+    std::map<int, std::vector<BundleOrigin>> origins;
+    for (const auto& [i, load] : results) {
+        EXPECT_TRUE(load.Ok()) << i << ": " << load.error;
+        origins[i].push_back(load.origin);
+    }
+    EXPECT_EQ(origins[0], std::vector<BundleOrigin>{BundleOrigin::Cache});
+    EXPECT_EQ(origins[1], std::vector<BundleOrigin>{BundleOrigin::Cache});
+    EXPECT_EQ(origins[3], (std::vector<BundleOrigin>{BundleOrigin::Network, BundleOrigin::Network}));
+    EXPECT_EQ(downloader->FinishedCount(BundleOrigin::Network), 3u) << "one finish per bundle";
+}
+
+TEST_F(BundleBatchesTest, ADownloaderGoneMidwayStartsNoLaterBatch) {
+    for (int i : {0, 1}) http->QueueAnswer(HttpVerb::Get, PathOf(i), 200, good);
+    Run({{0}, {1}});
+    downloader.reset();
+    http->CompleteAll();
+    Frames(3);
+    EXPECT_EQ(RequestedPaths(), std::vector<std::string>{"/b/0"});
+    EXPECT_TRUE(results.empty());
 }
 
 struct FailureCase {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "BundleArchives.h"
+#include "support/BundleArchives.h"
 #include "platform/bundles/BundleReader.h"
 #include "support/TempFolder.h"
 

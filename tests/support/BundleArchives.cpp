@@ -1,4 +1,4 @@
-#include "BundleArchives.h"
+#include "support/BundleArchives.h"
 
 #include <cstdio>
 #include <algorithm>
