@@ -128,7 +128,7 @@ public:
             std::ofstream out(config);
             for (const auto& url : urls) out << "url = \"" << url << "\"\noutput = \"/dev/null\"\n";
         }
-        const std::string command = "curl --parallel --parallel-max 10 -s -f -K " + config.string();
+        const std::string command = "curl --parallel --parallel-max 10 -s --no-progress-meter -f -K " + config.string();
         const auto start = Clock::now();
         const int status = std::system(command.c_str());
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();

@@ -113,7 +113,7 @@ Platform::UI::SpritePtr LobbyManager::LoadIconSprite(const std::string& iconName
     if (!ReadIcon(iconName, size)) return nullptr;
     // The whole texture, pivot at the lower-left corner.
     return std::make_shared<const Platform::UI::Sprite>(
-        Platform::UI::Sprite{iconName, {float(size.width), float(size.height)}, {0, 0}});
+        Platform::UI::Sprite{iconName, {float(size.width), float(size.height)}, {0, 0}, nullptr});
 }
 
 Platform::UI::Texture2DPtr LobbyManager::LoadIconTexture(const std::string& iconName, bool isLogo, bool isSquare) {

@@ -20,7 +20,8 @@ void AvatarOption::Init(const Platform::UI::Texture2DPtr& texture, const std::st
         picture = std::make_shared<const Platform::UI::Sprite>(Platform::UI::Sprite{
             texture->name,
             {static_cast<float>(texture->width), static_cast<float>(texture->height)},
-            {0.5f, 0.5f}});
+            {0.5f, 0.5f},
+            nullptr});
     Init(std::move(picture), url, isSelected);
 }
 
