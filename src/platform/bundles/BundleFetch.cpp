@@ -74,7 +74,8 @@ bool Probe(const FetchContext& context, const BundleSource& source) {
 }
 
 void Request(const std::shared_ptr<const FetchContext>& context, BundleSource source, std::function<void()> answered) {
-    if (!context->client) {
+    const auto client = context->client.lock();
+    if (!client) {
         context->handover->Put(source.key, BundleLoad{nullptr, BundleOrigin::Network, 0, "no HTTP client"});
         if (answered) answered();
         return;
@@ -84,8 +85,8 @@ void Request(const std::shared_ptr<const FetchContext>& context, BundleSource so
     // Reading and caching (file writes) go to the runner, so the HTTP worker keeps every other
     // transfer moving meanwhile.
     context->gauge->Sent();
-    context->client->Send(std::move(request), [context, source = std::move(source),
-                                               answered = std::move(answered)](Net::HttpResponse answer) {
+    client->Send(std::move(request), [context, source = std::move(source),
+                                 answered = std::move(answered)](Net::HttpResponse answer) {
         context->gauge->Answered();
         auto take = std::make_shared<Net::HttpResponse>(std::move(answer));
         context->runner([context, source, take] {

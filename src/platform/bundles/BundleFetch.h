@@ -48,7 +48,8 @@ struct FetchContext {
     std::shared_ptr<ResultHandover> handover;
     BundleCache cache;
     DownloadLimits limits;
-    std::shared_ptr<Net::HttpClient> client;
+    // Weak: a pending request's callback holds this context, and the client holds the callback.
+    std::weak_ptr<Net::HttpClient> client;
     BundleDownloader::Runner runner;
     std::shared_ptr<RequestGauge> gauge;
 };
