@@ -302,3 +302,19 @@ TEST_F(MachineFixture, OutsizedPageAmountsStayWithinTheSessionsCounters) {
     ClosePage();
     ExpectReleased();
 }
+
+// Amounts a page sends as text read in the invariant number form, and only in it.
+TEST_F(MachineFixture, AmountsAsTextReadOnlyInTheInvariantForm) {
+    struct Case {
+        const char* text;
+        int32_t stake; // the stake afterwards; 5 when the text is refused
+    };
+    const Case cases[] = {{"300", 300}, {"12.7", 12}, {"1e2", 100}, {"-4", -4}, {"0x10", 5}, {"1e400", 5},
+                          {"nan", 5},   {"inf", 5},   {"", 5},      {"7abc", 5}};
+    Launch("slot", "DWG", R"({"gameType":"slots"})");
+    for (const auto& c : cases) {
+        Batch(R"([{"name":"stakeUpdated","data":{"newStake":5}}])");
+        Batch(std::string(R"([{"name":"stakeUpdated","data":{"newStake":")") + c.text + "\"}}]");
+        EXPECT_EQ(session->presentStake, c.stake) << c.text;
+    }
+}
