@@ -1,5 +1,8 @@
 // The generic page messages of every provider without a dialect of its own.
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 
 #include "events/audio/SoundChangedEvent.h"
 #include "events/games/GameLoadedEvent.h"
@@ -18,6 +21,15 @@ std::string WholeText(std::optional<double> value) {
 int32_t Whole32(std::optional<double> value) {
     if (!value) return 0;
     return static_cast<int32_t>(std::fmax(std::fmin(std::trunc(*value), 2147483647.0), -2147483648.0));
+}
+// A run of wins adds up at the counter's limits instead of wrapping round.
+int32_t Added32(int32_t total, int32_t more) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t(total) + more, INT32_MIN, INT32_MAX));
+}
+// A bet beyond single precision would turn into an endless number.
+float Single(std::optional<double> value) {
+    if (!value) return 0;
+    return static_cast<float>(std::clamp(*value, double(-FLT_MAX), double(FLT_MAX)));
 }
 } // namespace
 
@@ -47,7 +59,7 @@ void MachineManager::HandleGeneric(const std::string& name, const nlohmann::json
         if (kestroOrRoulette || machineType == MachineType::TABLE)
             Report("DispatchCurrencySpendEvent", {"play_game", "coins", bet, counted, machine, gi});
         if (kestroOrRoulette) Report("DispatchRoundStartEvent", {counted, bet, machine, gi});
-        if (machine.find("crownvat") != std::string::npos) crownvatBetAmount = static_cast<float>(NumberOf(data, "amountBet").value_or(0));
+        if (machine.find("crownvat") != std::string::npos) crownvatBetAmount = Single(NumberOf(data, "amountBet"));
         if (hasProvider) Report("DispatchMachinePlayEvent", {machine, TextOf(data, "playType").value_or("-"), bet, "-"});
         if (gameProvider == GameProvider::AGT) Block("gameStart");
         if ((machineType == MachineType::ROULETTE || machineType == MachineType::TABLE) && hands_.spinReport)
@@ -68,7 +80,7 @@ void MachineManager::HandleGeneric(const std::string& name, const nlohmann::json
         else if (machineType == MachineType::SLOT && !isFlumbatFreeSpinActive)
             Report("DispatchMachineResultsEvent", {machine, TextOf(data, "playType").value_or("-"), won, gi});
         else if (isFlumbatFreeSpinActive)
-            flumbatFreeSpinTotalWin += Whole32(NumberOf(data, "amountWon"));
+            flumbatFreeSpinTotalWin = Added32(flumbatFreeSpinTotalWin, Whole32(NumberOf(data, "amountWon")));
     } else if (name == "gameComplete") {
         const auto win = TextOf(data, "totalWinAmount").value_or("0");
         const double betValue = NumberOf(data, "amountBet").value_or(0);

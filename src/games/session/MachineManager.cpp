@@ -10,6 +10,7 @@
 #include "events/ui/PlayQueuedPopups.h"
 #include "framework/events/BaseEvent.h"
 #include "framework/events/EventDispatcher.h"
+#include "framework/text/InvariantParse.h"
 #include "platform/json/OutsideJson.h"
 
 using Ostrel::Events::EventDispatcher;
@@ -118,13 +119,7 @@ std::optional<double> MachineManager::NumberOf(const nlohmann::json& data, const
         return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
     }
     if (it->is_string()) {
-        const auto& text = it->get_ref<const std::string&>();
-        try {
-            size_t used = 0;
-            double value = std::stod(text, &used);
-            if (used == text.size() && std::isfinite(value)) return value;
-        } catch (...) {
-        }
+        return Ostrel::Text::InvariantParse::Double(it->get_ref<const std::string&>());
     }
     return std::nullopt;
 }

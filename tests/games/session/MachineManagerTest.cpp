@@ -275,3 +275,46 @@ TEST_F(MachineFixture, FlumbatRunSumsWinsAndReportsThemAtItsEnd) {
 }
 
 } // namespace
+
+// A page's amounts beyond what the session's counters hold are reported at the counters' limits,
+// never wrapped round or as an endless number.
+TEST_F(MachineFixture, OutsizedPageAmountsStayWithinTheSessionsCounters) {
+    Launch("flumbat", "DWG", R"({"gameType":"slots"})");
+    Batch(R"([{"name":"flumbat_free_spin_started"},{"name":"gameResults","data":{"amountWon":2e9}},
+              {"name":"gameResults","data":{"amountWon":2e9}},{"name":"flumbat_free_spin_finished"}])");
+    EXPECT_TRUE(Reported({"DispatchMachineResultsEvent", "flumbat", "free_spin", "2147483647", "-"}));
+    Batch(R"([{"name":"flumbat_free_spin_started"},{"name":"gameResults","data":{"amountWon":-2e9}},
+              {"name":"gameResults","data":{"amountWon":-2e9}},{"name":"flumbat_free_spin_finished"}])");
+    EXPECT_TRUE(Reported({"DispatchMachineResultsEvent", "flumbat", "free_spin", "-2147483648", "-"}));
+
+    Launch("crownvat_gold", "DWG", R"({"gameType":"slots"})");
+    for (const char* bet : {"1e300", "-1e300"}) {
+        reports.clear();
+        Batch(std::string(R"([{"name":"gameStart","data":{"amountBet":)") + bet + R"(}},{"name":"gameEnd"}])");
+        bool reported = false;
+        for (const auto& r : reports) {
+            if (r[0] != "DispatchRoundEndEvent") continue;
+            reported = true;
+            EXPECT_EQ(r[3].find("inf"), std::string::npos) << bet << " reported as " << r[3];
+        }
+        EXPECT_TRUE(reported) << bet;
+    }
+    ClosePage();
+    ExpectReleased();
+}
+
+// Amounts a page sends as text read in the invariant number form, and only in it.
+TEST_F(MachineFixture, AmountsAsTextReadOnlyInTheInvariantForm) {
+    struct Case {
+        const char* text;
+        int32_t stake; // the stake afterwards; 5 when the text is refused
+    };
+    const Case cases[] = {{"300", 300}, {"12.7", 12}, {"1e2", 100}, {"-4", -4}, {"0x10", 5}, {"1e400", 5},
+                          {"nan", 5},   {"inf", 5},   {"", 5},      {"7abc", 5}};
+    Launch("slot", "DWG", R"({"gameType":"slots"})");
+    for (const auto& c : cases) {
+        Batch(R"([{"name":"stakeUpdated","data":{"newStake":5}}])");
+        Batch(std::string(R"([{"name":"stakeUpdated","data":{"newStake":")") + c.text + "\"}}]");
+        EXPECT_EQ(session->presentStake, c.stake) << c.text;
+    }
+}

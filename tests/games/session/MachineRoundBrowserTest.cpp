@@ -249,6 +249,42 @@ TEST_P(MachineRoundBrowserTest, TooFewCoinsTakeTheOutOfCoinsRoadAndThePageOpensA
     EXPECT_EQ(BalanceManager::Instance()->DisplayedBalance(), 30);
 }
 
+// A round server that fails is the round's failure, not the player's lack of coins: the page
+// stays, no store is asked for, and nothing is left held once the player leaves.
+TEST_P(MachineRoundBrowserTest, ARoundServerFailureFailsTheRoundAndIsNotOutOfCoins) {
+    ASSERT_NO_FATAL_FAILURE(Open(GetParam()));
+    for (const char* step : {"bet", "win"}) {
+        SCOPED_TRACE(step);
+        const json route{{"method", "POST"},
+                         {"path", std::string("/__games/round/") + step},
+                         {"status", 500},
+                         {"once", true},
+                         {"headers", {{"Access-Control-Allow-Origin", "*"}}},
+                         {"json", {{"msg", "the round server is down"}}}};
+        auto answer = admin->Call("POST", "/routes", route.dump());
+        ASSERT_LT(answer.first, 300) << answer.second;
+        ASSERT_TRUE(Eval("window.fixtureStartRound(100, 40), true"));
+        ASSERT_TRUE(RoundAt("started"));
+        ASSERT_TRUE(Eval("window.fixtureSettleRound(), true"));
+        // The page may be gone already: closed as out of coins.
+        ASSERT_TRUE(PumpUntil([&] {
+            if (!relaunched.empty() || storeAsked) return true;
+            auto round = Round();
+            return round.is_object() && round.value("phase", "") != "settling";
+        }));
+        ASSERT_TRUE(relaunched.empty()) << "the page was closed as out of coins";
+        ASSERT_EQ(Round().value("phase", ""), "failed");
+    }
+    EXPECT_TRUE(relaunched.empty()) << "the page was closed as out of coins";
+    EXPECT_EQ(storeAsked, 0);
+    EXPECT_EQ(Reported("DispatchOutOfCoinsEvent"), 0);
+    EXPECT_TRUE(helper->IsWebviewActive());
+
+    helper->ReturnToLobby();
+    ASSERT_TRUE(PumpUntil([&] { return !helper->IsWebviewActive(); }));
+    ExpectReleased();
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryDialect, MachineRoundBrowserTest,
                          ::testing::Values(Dialect{"Kestro", "generic", "40", 1}, Dialect{"spin", "spin", "40", 0},
                                            Dialect{"Leap", "leap", "40", 0}, Dialect{"Everi", "everi", "40", 0},
