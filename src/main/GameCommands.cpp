@@ -424,7 +424,7 @@ void RegisterGameScriptCommands() {
          {{"launch NAME|ID", "launches the catalogue game (by id as a lobby tap does, or by name) and waits for its page's ready message"},
           {"await [SECONDS]", "waits for the page of the launch under way (a lobby tap's) to report ready (60 s); prints its address, query keys and whether the bridge is in place"},
           {"batches", "prints the message batches the game page sent since the last time"},
-          {"round [BET [WIN]]", "the fixture game page plays one round (bet 100 and win 50 unless given) with the server: prints the server's coins and the held display during the round and the display at its end, or the out-of-coins road when the coins cannot pay the bet"},
+          {"round [BET [WIN]]", "the fixture game page plays one round (bet 100 and win 50 when neither is given; a bet alone wins 0) with the server: prints the server's coins and the held display during the round and the display at its end, or the out-of-coins road when the coins cannot pay the bet"},
           {"received", "prints what the app sent the game page, as the page recorded it"},
           {"mute|unmute", "changes the sound setting; the page hears its volume"},
           {"back", "returns to the lobby; the game page is destroyed"}}},
