@@ -460,15 +460,17 @@ void Engine::RunDestroyHooks() {
     for (auto& o : objects_)
         for (auto& c : o->components_)
             if (c->destroying_ && c->created_) lone.push_back(c.get());
-    for (auto* c : lone) {
-        if (!c->created_) continue;
-        if (c->enabledNotified_) {
-            c->enabledNotified_ = false;
-            Guard(c, "OnDisabled", [c] { c->OnDisabled(); });
-        }
-        Guard(c, "OnDestroyed", [c] { c->OnDestroyed(); });
-        c->created_ = false;
+    for (auto* c : lone) RunComponentDestroyHooks(c);
+}
+
+void Engine::RunComponentDestroyHooks(Component* c) {
+    if (!c->created_) return;
+    if (c->enabledNotified_) {
+        c->enabledNotified_ = false;
+        Guard(c, "OnDisabled", [c] { c->OnDisabled(); });
     }
+    Guard(c, "OnDestroyed", [c] { c->OnDestroyed(); });
+    c->created_ = false;
 }
 
 void Engine::DestroyNow(GameObject* object) {
@@ -479,15 +481,7 @@ void Engine::DestroyNow(GameObject* object) {
         c->destroying_ = true;
         components.push_back(c.get());
     }
-    for (auto* c : components) {
-        if (!c->created_) continue;
-        if (c->enabledNotified_) {
-            c->enabledNotified_ = false;
-            Guard(c, "OnDisabled", [c] { c->OnDisabled(); });
-        }
-        Guard(c, "OnDestroyed", [c] { c->OnDestroyed(); });
-        c->created_ = false;
-    }
+    for (auto* c : components) RunComponentDestroyHooks(c);
     auto children = object->children_;
     for (auto* child : children) {
         // Moved here by a hook after the object was doomed.

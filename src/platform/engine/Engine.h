@@ -149,6 +149,8 @@ private:
     void DestroyPending();
     void RunDestroyHooks();
     void DestroyNow(GameObject* object);
+    // A created component's disable and destroy hooks, once.
+    void RunComponentDestroyHooks(Component* component);
     void ReleaseDestroyed();
     void ApplySceneLoad();
     void Guard(Component* component, const char* hook, const std::function<void()>& call);
