@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/log/Log.h"
+#include "platform/storage/TextFile.h"
 #include "platform/webview/ChromiumHost.h"
 #include "support/PeerProcess.h"
 #include "support/TempFolder.h"
@@ -105,13 +106,7 @@ Memory BrowserMemory(const std::string& profileRoot) {
     for (const auto& entry : fs::directory_iterator("/proc")) {
         const std::string name = entry.path().filename().string();
         if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) continue;
-        std::string line;
-        if (FILE* f = std::fopen((entry.path() / "cmdline").c_str(), "rb")) {
-            char buffer[4096];
-            size_t got = 0;
-            while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) line.append(buffer, got);
-            std::fclose(f);
-        }
+        const std::string line = Platform::ReadTextFile(entry.path() / "cmdline").value_or("");
         if (line.find(profileRoot) == std::string::npos) continue;
         ++m.processes;
         m.pssMb += SmapsValueKb(entry.path() / "smaps_rollup", "Pss:") / 1024.0;

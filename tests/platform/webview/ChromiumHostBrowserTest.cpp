@@ -1,5 +1,6 @@
 // The web view against the real headless browser, with fixture pages from the simulator.
 #include "platform/log/Log.h"
+#include "platform/storage/TextFile.h"
 #include "platform/webview/ChromiumHost.h"
 #include "support/AppSettingsEnv.h"
 #include "support/LoopbackPort.h"
@@ -514,13 +515,7 @@ std::vector<pid_t> ProcessesNaming(const std::string& text) {
         const std::string name = entry.path().filename().string();
         if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) continue;
         // A process may end while it is read.
-        std::string line;
-        if (FILE* f = std::fopen((entry.path() / "cmdline").c_str(), "rb")) {
-            char buffer[4096];
-            size_t got = 0;
-            while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) line.append(buffer, got);
-            std::fclose(f);
-        }
+        const std::string line = Platform::ReadTextFile(entry.path() / "cmdline").value_or("");
         if (line.find(text) != std::string::npos) found.push_back(static_cast<pid_t>(std::stoi(name)));
     }
     return found;
