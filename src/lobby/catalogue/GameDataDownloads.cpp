@@ -245,13 +245,6 @@ Platform::Routine GameDataManager::RequestIconBatchesAsync(std::vector<IconDownl
     }
 }
 
-GameDataManager::BundleRequestPtr GameDataManager::GetBundleRequestAsync(const GameDetail& game, const std::string& name,
-                                                                         const std::string& version) {
-    (void)name; // recomputed from the game's name by the address rule
-    return SendBundleRequest(BundleAddresses::MachineIcons(BundleServer(), game.gameName.value_or(std::string{}), version,
-                                                           IconsAlphanumeric()));
-}
-
 GameDataManager::BundleRequestPtr GameDataManager::SendBundleRequest(Platform::Bundles::BundleSource source) {
     auto [request, done] = NewBundleRequest(source);
     Downloader().Download(std::move(source), std::move(done));

@@ -176,7 +176,6 @@ public:
     // requests go out as soon as this batch's last has answered, without waiting for a frame.
     Platform::Routine RequestIconBatchesAsync(std::vector<IconDownloadSet> batches, bool lobbyLoaded,
                                               std::shared_ptr<StageReport> report = {});
-    BundleRequestPtr GetBundleRequestAsync(const GameDetail& game, const std::string& name, const std::string& version);
     // The game's icon record from a finished request; false when no record was stored.
     bool ProcessGameBundle(const BundleRequest& request, const GameDetail& game);
     void SetTestMachineIcons(const VersionDetail& group);

@@ -5,7 +5,6 @@
 #include "audio/AudioManager.h"
 #include "events/lobby/ToggleEditMode.h"
 #include "framework/events/EventDispatcher.h"
-#include "lobby/sublobby/DragHandler.h"
 #include "lobby/sublobby/FavoritesSync.h"
 #include "lobby/sublobby/GameButton.h"
 #include "platform/engine/Engine.h"
@@ -115,10 +114,6 @@ void FavoritesSubLobby::SetUpdatedFavoritesList() {
 }
 
 void FavoritesSubLobby::ClearStrip() {
-    // The copy of a dragged button lives on the canvas, not in the strip: it goes first.
-    for (auto& button : favoritesGameButtons)
-        if (auto* b = button.Get())
-            if (auto* drag = b->Object().GetComponent<DragHandler>()) drag->DropIcon();
     for (auto& button : favoritesGameButtons)
         if (auto* b = button.Get()) b->Object().Destroy();
     favoritesGameButtons.clear();
