@@ -1,8 +1,8 @@
 // The first start's icon downloads of the simulator's whole catalogue (360 games: the first stage
 // of 24, then the rest ten at a time) over loopback, beside the same files fetched by
 // `curl --parallel --parallel-max 10` (the peer to beat), then a second start on the same cache.
-// The client runs its frames either as fast as they come (unpaced) or at the program's 60 frames
-// a second (paced). Reported per first start: wall time (the benchmark's time), cpu_us_per_bundle
+// The client runs its frames either as fast as they come (unpaced) or paced as the program paces
+// them (60 frames a second, sooner when a worker hands the main thread a result). Reported per first start: wall time (the benchmark's time), cpu_us_per_bundle
 // (the process's processor time over all its threads, divided by the bundles), rss_kb once every
 // icon is loaded; per second start: its wall time and second_start_requests (bundle requests the
 // simulator saw: 0 when every bundle came from the cache).
@@ -29,6 +29,7 @@
 #include "lobby/catalogue/GameDataManager.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/FramePacer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/net/CurlHttpClient.h"
@@ -163,12 +164,9 @@ bool RunStart(Setting& setting, const std::filesystem::path& cacheFolder, bool p
     catalogue->OnIconDataSuccess(setting.manifest);
     bool mainRowAsked = false;
     const auto deadline = Clock::now() + std::chrono::seconds(60);
-    auto next = Clock::now();
+    Platform::FramePacer pacer(60);
     while (!stages.remaining && Clock::now() < deadline) {
-        if (paced) {
-            next += std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(next);
-        }
+        if (paced) pacer.WaitForNextFrame();
         engine.Step();
         if (stages.initial && !mainRowAsked) {
             mainRowAsked = true;

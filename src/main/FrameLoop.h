@@ -1,6 +1,7 @@
 #pragma once
-// The kestro program's main loop: 60 frames per second on the real clock until the client
-// quits, a frame or time limit is reached, or the script ends with quit.
+// The kestro program's main loop: 60 frames per second on the real clock (sooner when a worker
+// hands the main thread a result, see FramePacer) until the client quits, a frame or time limit
+// is reached, or the script ends with quit.
 #include <optional>
 
 #include "main/ScriptDriver.h"

@@ -1,5 +1,7 @@
 #include "framework/threading/DoubleBufferedActionQueue.h"
 
+#include "platform/engine/FramePacer.h"
+
 namespace Ostrel::Threading {
 namespace {
 
@@ -15,8 +17,11 @@ void ReportFailure(const DoubleBufferedActionQueue::ErrorHandler& onError, std::
 } // namespace
 
 void DoubleBufferedActionQueue::Enqueue(Action action) {
-    std::lock_guard guard(lock_);
-    slots_[queueNum_].actions.push_back(std::move(action));
+    {
+        std::lock_guard guard(lock_);
+        slots_[queueNum_].actions.push_back(std::move(action));
+    }
+    Platform::FramePacer::WakeEarly();
 }
 
 size_t DoubleBufferedActionQueue::Drain(const ErrorHandler& onError) {

@@ -1,8 +1,9 @@
 #pragma once
 // Two first-in-first-out lists of actions and the index of the one that receives, under one
-// lock. Enqueue may be called from any thread. Drain runs on the consuming (main) thread only:
-// it flips the index under the lock and runs the noted list without it, so an action may queue
-// more (it runs in the next drain) without deadlock. Producers only ever touch the receiving
+// lock. Enqueue may be called from any thread; from another thread it wakes a paced main loop
+// early (FramePacer). Drain runs on the consuming (main) thread only: it flips the index under
+// the lock and runs the noted list without it, so an action may queue more (it runs in the next
+// drain) without deadlock. Producers only ever touch the receiving
 // list, so the drained list belongs to the consumer alone.
 #include <array>
 #include <functional>

@@ -1,13 +1,17 @@
 #include "platform/bundles/BundleFetch.h"
 
+#include "platform/engine/FramePacer.h"
 #include "platform/log/Log.h"
 
 namespace Platform::Bundles {
 
 void ResultHandover::Put(const Hash128& key, BundleLoad load) {
-    std::lock_guard lock(mutex_);
-    ready_.emplace_back(key, std::move(load));
-    any_.store(true, std::memory_order_release);
+    {
+        std::lock_guard lock(mutex_);
+        ready_.emplace_back(key, std::move(load));
+        any_.store(true, std::memory_order_release);
+    }
+    FramePacer::WakeEarly();
 }
 
 std::deque<std::pair<Hash128, BundleLoad>> ResultHandover::TakeAll() {

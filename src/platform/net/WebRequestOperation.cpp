@@ -1,6 +1,7 @@
 #include "platform/net/WebRequestOperation.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/FramePacer.h"
 #include "platform/log/Log.h"
 #include "platform/net/NetServices.h"
 
@@ -18,9 +19,12 @@ std::shared_ptr<WebRequestOperation> WebRequestOperation::Send(Engine& engine, H
         op->arrivedFlag_ = true;
     } else {
         client->Send(std::move(request), [op](HttpResponse response) {
-            std::lock_guard lock(op->mutex_);
-            op->arrived_ = std::move(response);
-            op->arrivedFlag_.store(true, std::memory_order_release);
+            {
+                std::lock_guard lock(op->mutex_);
+                op->arrived_ = std::move(response);
+                op->arrivedFlag_.store(true, std::memory_order_release);
+            }
+            FramePacer::WakeEarly();
         });
     }
     // The operation stays alive until its answer has been handed over on the main thread.
