@@ -1,7 +1,8 @@
-// Two small readers that every start runs for each cached icon bundle (a few hundred times):
-// reading a cache file whole (an icon bundle is about 20 KB) and the 128-bit hash that names it.
-// Each iteration reads all files of a folder of such bundles, or hashes a batch of names, as the
-// catalogue does; items_per_second counts files or names.
+// The small readers that every start runs for each cached icon bundle (a few hundred times):
+// reading a cache file whole (an icon bundle is about 20 KB), the 128-bit hash that names it, and
+// reading the bundle itself (its manifest and its five icon pictures, made by GNU tar). Each
+// iteration reads all files of a folder of such bundles, hashes a batch of names or reads the
+// bundle that many times, as the catalogue does; items_per_second counts files, names or bundles.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/bundles/BundleReader.h"
 #include "platform/bundles/Hash128.h"
 #include "platform/storage/TextFile.h"
+#include "support/BundleArchives.h"
 
 namespace {
 
@@ -66,8 +69,35 @@ void BM_HashBundleNames(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
 
+// An icon bundle as the simulator makes them: a manifest and five pictures of about 4 KB.
+std::string IconBundle() {
+    using namespace BundleTests;
+    std::vector<Entry> entries;
+    std::vector<Member> members{{"manifest.json", {}}};
+    for (const char* type : {"tallButton", "tallLogo", "squareButton", "squareLogo", "gameTile"}) {
+        entries.push_back({std::string("game_") + type, "sprite", 256, 256});
+        members.push_back({entries.back().name, Png(256, 256) + std::string(4000, 'x')});
+    }
+    members[0].bytes = Manifest(entries);
+    return TarArchive(members);
+}
+
+void BM_ReadIconBundles(benchmark::State& state) {
+    static const std::string bundle = IconBundle();
+    const Platform::Bundles::BundleLimits limits;
+    for (auto _ : state) {
+        for (int i = 0; i < kFiles; ++i) {
+            auto read = Platform::Bundles::ReadBundle(bundle, limits);
+            if (!read.bundle) return state.SkipWithError(("the bundle is unreadable: " + read.error).c_str());
+            benchmark::DoNotOptimize(read);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFiles);
+}
+
 BENCHMARK(BM_ReadCachedBundles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HashBundleNames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadIconBundles)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "events/lobby/InitialMachineIconsLoadedEvent.h"
 #include "events/lobby/MainLobbyMachineIconsLoaded.h"
 #include "events/lobby/RemainingMachineIconsLoadedEvent.h"
+#include "framework/core/OptionalList.h"
 #include "framework/core/OstrelManager.h"
 #include "framework/events/EventDispatcher.h"
 #include "framework/logging/OstrelLogger.h"
@@ -28,6 +29,7 @@ using Morrowgate::KestroCasino::MainLobbyMachineIconsLoaded;
 using Morrowgate::KestroCasino::PopupManager;
 using Morrowgate::KestroCasino::RemainingMachineIconsLoadedEvent;
 using Morrowgate::KestroCasino::Analytics::BrindelAnalyticsManager;
+using Ostrel::Core::ListOrEmpty;
 using Ostrel::Events::EventDispatcher;
 using Ostrel::GameHub::WebRequestResultPtr;
 using Ostrel::Logging::OstrelLogger;
@@ -101,7 +103,7 @@ void GameDataManager::OnIconDataSuccess(const IconDataAPI::IconDataResponse& res
 void GameDataManager::StartMachineIconDownloads(const std::string& stage, const std::vector<VersionDetail>& groups) {
     machineIconsToDownload.Clear();
     auto enter = [this](const VersionDetail& group, const std::string& version) {
-        for (const auto& game : group.game.value_or(std::vector<GameDetail>{}))
+        for (const auto& game : ListOrEmpty(group.game))
             if (game.id) machineIconsToDownload.Add(*game.id, {version, game});
     };
     if (stage == INITIAL) {
@@ -133,7 +135,7 @@ void GameDataManager::DownloadGameBundlesByName(const std::vector<std::string>& 
     }
     iconsToDownloadByName.Clear();
     for (const auto& group : versionDetails) {
-        for (const auto& game : group.game.value_or(std::vector<GameDetail>{})) {
+        for (const auto& game : ListOrEmpty(group.game)) {
             if (!game.id || !game.gameName || !Contains(names, *game.gameName) || Contains(iconsAlreadyDownloaded, *game.gameName))
                 continue;
             iconsToDownloadByName.Add(*game.id, {group.version.value_or(std::string{}), game});
@@ -142,7 +144,8 @@ void GameDataManager::DownloadGameBundlesByName(const std::vector<std::string>& 
     StartRoutine(QueueAsyncDownloads(MAIN_LOBBY_GAMES, versionDetails, iconsToDownloadByName));
 }
 
-Platform::Routine GameDataManager::QueueAsyncDownloads(std::string stage, std::vector<VersionDetail> groups, IconDownloadSet set) {
+Platform::Routine GameDataManager::QueueAsyncDownloads(std::string stage, const std::vector<VersionDetail>& groups,
+                                                       IconDownloadSet set) {
     (void)groups;
     const double startedAt = Platform::Time::RealTimeSinceStart();
     if (!set.Empty()) currentBundleMax = static_cast<int32_t>(set.Size());
@@ -267,7 +270,7 @@ std::pair<GameDataManager::BundleRequestPtr, Platform::Bundles::BundleCompletion
 
 GameDataManager::MachineIcons GameDataManager::IconsFrom(const Platform::Bundles::Bundle& bundle, const GameDetail& game) const {
     MachineIcons icons;
-    for (const auto& icon : game.icons.value_or(std::vector<IconDataAPI::IconDetail>{})) {
+    for (const auto& icon : ListOrEmpty(game.icons)) {
         const std::string file = icon.file.value_or(std::string{});
         const auto slash = file.rfind('/');
         auto sprite = bundle.LoadSprite(slash == std::string::npos ? file : file.substr(slash + 1));
@@ -292,7 +295,7 @@ bool GameDataManager::ProcessGameBundle(const BundleRequest& request, const Game
 }
 
 void GameDataManager::SetTestMachineIcons(const VersionDetail& group) {
-    for (const auto& game : group.game.value_or(std::vector<GameDetail>{})) {
+    for (const auto& game : ListOrEmpty(group.game)) {
         if (!game.id) continue;
         MachineIcons icons;
         icons.tallButton = testTallMachineIcon;

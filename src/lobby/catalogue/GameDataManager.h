@@ -168,7 +168,8 @@ public:
     // The lobby still opens: every stage ends at once, without icons.
     void OnIconDataFailure(const std::string& message);
     void StartMachineIconDownloads(const std::string& stage, const std::vector<VersionDetail>& groups);
-    Platform::Routine QueueAsyncDownloads(std::string stage, std::vector<VersionDetail> groups, IconDownloadSet set);
+    // The groups are not read (the set holds what the stage needs), so they are not copied.
+    Platform::Routine QueueAsyncDownloads(std::string stage, const std::vector<VersionDetail>& groups, IconDownloadSet set);
     // One batch: every request of the set at once; ends when all have answered.
     Platform::Routine RequestIconsAsync(IconDownloadSet set, bool lobbyLoaded, std::shared_ptr<StageReport> report = {});
     // Batches one after another, each as RequestIconsAsync, with the requests of every batch
