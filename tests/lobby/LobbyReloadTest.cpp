@@ -166,6 +166,9 @@ TEST_F(LobbyReloadRoutinesTest, AReloadDuringTheTermsDialogEndsTheSignIn) {
         << "the closed terms dialog led the ended sign-in on";
     EXPECT_FALSE(app->UserInfo());
     EXPECT_FALSE(Platform::LocalSettings::Current()->HasKey(App::PRIVACY_VERSION_INT)) << "nothing was accepted";
+    bool logged = false;
+    for (const auto& line : LogLines()) logged = logged || line.find("no loyalty controller to reset") != std::string::npos;
+    EXPECT_TRUE(logged) << "without a loyalty controller the reload logs and goes on";
 }
 
 TEST_F(LobbyReloadRoutinesTest, ANewAttemptEndsTheAppleAttemptWaitingForTheConfiguration) {
