@@ -15,6 +15,7 @@
 #include "ui/dialogs/WebGameHost.h"
 #include "ui/profile/ProfileLinks.h"
 #include "lobby/LobbyManager.h"
+#include "lobby/LoyaltyLink.h"
 #include "lobby/catalogue/GameDataManager.h"
 #include "lobby/chrome/BottomBarManager.h"
 #include "lobby/chrome/TopBarManager.h"
@@ -127,7 +128,12 @@ void LobbyManager::OnGameLoaded(const Ostrel::Events::IEvent&) {
 }
 void LobbyManager::OnChallengeProcessed(const Ostrel::Events::IEvent&) {}
 
-void LobbyManager::ResetLoyalty() {}
+void LobbyManager::ResetLoyalty() {
+    if (auto* loyalty = Morrowgate::KestroCasino::LobbyLoyaltyLink::Current())
+        loyalty->InitNewUser();
+    else
+        Ostrel::Logging::OstrelLogger::Warning("LobbyManager - no loyalty controller to reset");
+}
 void LobbyManager::RetryAssetBundleDownload() {
     if (auto* catalogue = GameDataManager::Instance()) catalogue->RetryAssetBundleDownload();
 }

@@ -11,6 +11,8 @@
 #include "framework/logging/OstrelLogger.h"
 #include "lobby/DailySpinLink.h"
 #include "lobby/LobbyManager.h"
+#include "lobby/LoyaltyLink.h"
+#include "platform/device/Permissions.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "server/socket/SocketIoManager.h"
@@ -21,6 +23,7 @@ using Morrowgate::KestroCasino::AllowMarketingEventProcessing;
 using Morrowgate::KestroCasino::DailySpinCompleteEvent;
 using Morrowgate::KestroCasino::DailySpinManagerLink;
 using Morrowgate::KestroCasino::DialogName;
+using Morrowgate::KestroCasino::LobbyLoyaltyLink;
 using Morrowgate::KestroCasino::PopupManager;
 using Morrowgate::KestroCasino::Analytics::BrindelAnalyticsManager;
 using Ostrel::Events::EventDispatcher;
@@ -88,6 +91,10 @@ Platform::Routine LobbyManager::LoadLobby() {
     SetTitleStatus("Setting up avatars");
     BuildAvatarTable();
     SetUserAvatar();
+    if (auto* loyalty = LobbyLoyaltyLink::Current())
+        loyalty->SetupLoyalty();
+    else
+        OstrelLogger::Warning("LobbyManager - no loyalty controller; loyalty is not loaded");
     lobbyLoadStartTimestamp = Owner().RealTimeSinceStart();
     SetTitleStatus("Loading lobby");
     StartConsecutiveDayCheck();
@@ -99,6 +106,9 @@ Platform::Routine LobbyManager::LoadLobby() {
                                   "the player's data");
     if (GetTutorialStatus() == TutorialStatus::Done)
         co_await WaitForLoadCondition([this] { return areRemainingIconsLoaded; }, "the remaining icons");
+    // The player's answer is not awaited; a refusal changes nothing.
+    if (!Platform::Device::IsPermissionGranted(kNotificationPermission))
+        Platform::Device::RequestPermission(kNotificationPermission);
     co_await Platform::Wait::NextFrame();
 }
 

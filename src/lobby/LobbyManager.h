@@ -118,6 +118,8 @@ public:
     std::optional<double> lastLobbyLoadSeconds;
     // The bound of each wait of the load gate, in real seconds.
     double lobbyLoadWaitSeconds = 60;
+    // Asked for at each lobby load while the player has not granted it.
+    static constexpr const char* kNotificationPermission = "android.permission.POST_NOTIFICATIONS";
     bool areInitialIconsLoaded = false;
     bool areMainLobbyIconsLoaded = false;
     bool areRemainingIconsLoaded = false;

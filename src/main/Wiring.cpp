@@ -18,6 +18,7 @@
 #include "lobby/sublobby/SubLobbyTemplates.h"
 #include "lobby/tutorial/LobbyFTUEManager.h"
 #include "lobby/tutorial/LobbyFTUETemplates.h"
+#include "rewards/loyalty/LoyaltyController.h"
 #include "rewards/xp/LevelUpMomentDialog.h"
 #include "main/AppCommands.h"
 #include "main/AppProviders.h"
@@ -27,12 +28,14 @@
 #include "main/DemoCommands.h"
 #include "main/DemoConnection.h"
 #include "main/DemoSocket.h"
+#include "main/DeviceCommands.h"
 #include "main/DialogCommands.h"
 #include "main/ChromeCommands.h"
 #include "main/EventLobbyCommands.h"
 #include "main/LobbyArtCommands.h"
 #include "main/GameCommands.h"
 #include "main/LobbyCommands.h"
+#include "main/LoyaltyCommands.h"
 #include "main/PlatformCommands.h"
 #include "main/ProfileCommands.h"
 #include "main/ProfileSources.h"
@@ -73,6 +76,8 @@ void RegisterScriptCommands() {
     RegisterConnectionScriptCommands();
     RegisterPlatformScriptCommands();
     RegisterSdkScriptCommands();
+    RegisterDeviceScriptCommands();
+    RegisterLoyaltyScriptCommands();
     RegisterAppScriptCommands();
     RegisterAdScriptCommands();
     RegisterCatalogueScriptCommands();
@@ -196,6 +201,8 @@ bool SetUpClient(Platform::Engine& engine, const ProgramOptions& options, std::s
         auto* artDownloader = BuildLobbyArtScene();
         // The main row fills itself once the first icons are in and the player has signed in.
         LobbyRowTemplates::BuildRow();
+        // The VIP state the lobby loads at each sign-in and the profile reads.
+        (void)Morrowgate::KestroCasino::LoyaltyController::Instance();
         // The tutorial's art is asked for as soon as the configuration is known.
         Platform::GameObject::Create("LobbyFTUEManager")->AddComponent<LobbyFTUEManager>();
         // The controller makes the application object and opens the title dialog.

@@ -15,7 +15,9 @@
 #include "events/lobby/RemainingMachineIconsLoadedEvent.h"
 #include "events/lobby/ToggleBlockInteraction.h"
 #include "events/lobby/NavigationHomeEvent.h"
+#include "lobby/LoyaltyLink.h"
 #include "lobby/chrome/BottomBarManager.h"
+#include "platform/device/Permissions.h"
 #include "server/api/KeyValueStoreAPI.h"
 #include "server/socket/SocketIoManager.h"
 #include "ui/dialogs/StoreDialogData.h"
@@ -53,10 +55,14 @@ protected:
         if (HasFatalFailure()) return;
         EventDispatcher::AddListener("BLOCK_INTERACTION", recorder_);
         EventDispatcher::AddListener("DAILY_SPIN_COMPLETE", recorder_);
+        EventDispatcher::AddListener("USER_PROFILE_PIC_LOADED", recorder_);
+        Platform::Device::ResetPermissionsForTests();
     }
     void TearDown() override {
         EventDispatcher::RemoveListener("BLOCK_INTERACTION", recorder_);
         EventDispatcher::RemoveListener("DAILY_SPIN_COMPLETE", recorder_);
+        EventDispatcher::RemoveListener("USER_PROFILE_PIC_LOADED", recorder_);
+        Platform::Device::ResetPermissionsForTests();
         Morrowgate::KestroCasino::WebGameHost::Register(nullptr);
         LobbyFixture::TearDown();
     }
@@ -79,6 +85,16 @@ protected:
             if (line.find("the lobby opens without") != std::string::npos && line.find(what) != std::string::npos)
                 return true;
         return false;
+    }
+
+    void PostEveryAsset() {
+        for (auto condition : {Condition::InitialIcons, Condition::MainLobbyIcons, Condition::TutorialBundles,
+                               Condition::RemainingIcons})
+            Post(condition, true);
+    }
+    int NotificationRequests() const {
+        const auto requested = Platform::Device::RequestedPermissions();
+        return static_cast<int>(std::count(requested.begin(), requested.end(), LobbyManager::kNotificationPermission));
     }
 
     std::vector<std::string> steps;
@@ -277,4 +293,65 @@ TEST_F(LobbyLoadGateTest, ThePreviousPlayersDataDoesNotDecideWhetherTheGateWaits
         << "a new player does not wait for every icon; waiting for: " << ::testing::PrintToString(lobby->UnmetLoadConditions());
     EXPECT_EQ(lobby->GetTutorialStatus(), LobbyManager::TutorialStatus::Needed);
     EXPECT_FALSE(LoggedMissing("remaining machine icons"));
+}
+
+namespace {
+
+// The loyalty controller as the lobby reaches it, noting where in the load each call came.
+struct RecordingLoyalty : Morrowgate::KestroCasino::LobbyLoyaltyLink {
+    std::function<std::string()> where;
+    std::vector<std::string>* steps = nullptr;
+    void InitNewUser() override { steps->push_back("InitNewUser"); }
+    void SetupLoyalty() override { steps->push_back("SetupLoyalty during " + where()); }
+};
+
+} // namespace
+
+TEST_F(LobbyLoadGateTest, TheLoadSetsUpLoyaltyAfterTheAvatarAndBeforeLoadingTheLobby) {
+    RecordingLoyalty loyalty;
+    loyalty.steps = &steps;
+    loyalty.where = [this] { return Status() + (lobby->lobbyLoadStartTimestamp ? " (load timed)" : ""); };
+    SignedInNewGuest(60);
+    if (HasFatalFailure()) return;
+    PostEveryAsset();
+    ASSERT_TRUE(RunUntil([&] { return lobby->isLobbyLoaded; }, 120));
+    std::vector<std::string> loyaltySteps;
+    for (const auto& step : steps)
+        if (step == "USER_PROFILE_PIC_LOADED" || step.rfind("SetupLoyalty", 0) == 0 || step == "InitNewUser")
+            loyaltySteps.push_back(step);
+    const std::vector<std::string> expected{"USER_PROFILE_PIC_LOADED", "SetupLoyalty during Setting up avatars"};
+    EXPECT_EQ(loyaltySteps, expected) << "once per lobby load, after the avatar, before \"Loading lobby\"";
+}
+
+TEST_F(LobbyLoadGateTest, WithoutALoyaltyControllerTheLoadLogsAndGoesOn) {
+    ASSERT_EQ(Morrowgate::KestroCasino::LobbyLoyaltyLink::Current(), nullptr);
+    SignedInNewGuest(60);
+    if (HasFatalFailure()) return;
+    PostEveryAsset();
+    ASSERT_TRUE(RunUntil([&] { return lobby->isLobbyLoaded; }, 120));
+    bool logged = false;
+    for (const auto& line : LogLines()) logged = logged || line.find("no loyalty controller") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(LobbyLoadGateTest, TheNotificationPermissionIsAskedOncePerLoadAfterTheAssetsWhileNotGranted) {
+    SignedInNewGuest(60);
+    if (HasFatalFailure()) return;
+    Frames(30);
+    EXPECT_EQ(NotificationRequests(), 0) << "not before the lobby's assets are in";
+    PostEveryAsset();
+    ASSERT_TRUE(RunUntil([&] { return lobby->isLobbyLoaded; }, 120));
+    EXPECT_EQ(NotificationRequests(), 1) << "asked before the load ends, the answer not awaited";
+    EXPECT_TRUE(Platform::Device::GrantedPermissions().empty()) << "the headless player refuses";
+    Frames(120);
+    EXPECT_EQ(NotificationRequests(), 1) << "once per lobby load";
+}
+
+TEST_F(LobbyLoadGateTest, AGrantedNotificationPermissionIsNotAskedAgain) {
+    Platform::Device::GrantPermission(LobbyManager::kNotificationPermission);
+    SignedInNewGuest(60);
+    if (HasFatalFailure()) return;
+    PostEveryAsset();
+    ASSERT_TRUE(RunUntil([&] { return lobby->isLobbyLoaded; }, 120));
+    EXPECT_EQ(NotificationRequests(), 0);
 }

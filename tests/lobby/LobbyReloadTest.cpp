@@ -9,6 +9,7 @@
 #include "events/ui/AppleConnectAttemptEvent.h"
 #include "events/ui/GuestAuthAttemptEvent.h"
 #include "events/ui/ReloadLobbyAsFBUserEvent.h"
+#include "lobby/LoyaltyLink.h"
 #include "server/socket/SocketIoManager.h"
 
 namespace LobbyTests {
@@ -24,29 +25,39 @@ struct ReloadCase {
     bool closesDialogs;
     bool forgetsThePlayer; // profile reset and socket closed without an event
     bool goesHome;         // NAVIGATION_HOME
+    bool resetsLoyalty;    // the loyalty controller starts over for the next player
     // MARKETING_EVENTS_ALLOWED false: links wait for the lobby of the next sign-in.
     bool stopsLinks = true;
 };
 
 const ReloadCase kReloads[] = {
     {"AsNewUserSigningInAgain", [] { EventDispatcher::TriggerEvent(ReloadLobbyAsNewUserEvent(true)); },
-     Modes::AutoLoginAsGuest, true, true, true},
+     Modes::AutoLoginAsGuest, true, true, true, true},
     {"AsNewUserChoosing", [] { EventDispatcher::TriggerEvent(ReloadLobbyAsNewUserEvent(false)); },
-     Modes::ShowLoginChoice, true, true, true},
+     Modes::ShowLoginChoice, true, true, true, true},
     {"AfterDisconnect", [] { EventDispatcher::TriggerEvent(ReloadLobbyAfterDisconnectEvent()); },
-     Modes::ShowLoginChoice, true, false, false},
+     Modes::ShowLoginChoice, true, false, false, true},
     {"AsSocialUser", [] { EventDispatcher::TriggerEvent(ReloadLobbyAsFBUserEvent()); }, Modes::AutoLoginAsFBUser,
-     true, false, false},
+     true, false, false, true},
     {"AsAppleUser", [] { EventDispatcher::TriggerEvent(ReloadLobbyAsAppleUserEvent()); }, Modes::AutoLoginAsAppleUser,
-     true, false, false},
+     true, false, false, true},
     {"AsGuest", [] { EventDispatcher::TriggerEvent(ReloadLobbyAsGuestUserEvent()); }, Modes::AutoLoginAsGuest, false,
-     false, false},
+     false, false, true},
+};
+
+// The loyalty controller as the lobby reaches it: how often each operation was asked for.
+struct CountingLoyalty : LobbyLoyaltyLink {
+    int resets = 0;
+    int setups = 0;
+    void InitNewUser() override { ++resets; }
+    void SetupLoyalty() override { ++setups; }
 };
 
 class LobbyReloadsTest : public LobbyFixture, public ::testing::WithParamInterface<ReloadCase> {
 public:
     using SocketState = SocketIoManager::SocketConnectionState;
     SocketState Socket() const { return app->SocketIo()->SocketState(); }
+    CountingLoyalty loyalty;
 };
 
 TEST_P(LobbyReloadsTest, RunsItsSteps) {
@@ -60,8 +71,11 @@ TEST_P(LobbyReloadsTest, RunsItsSteps) {
     EXPECT_FALSE(lobby->IsReturnToLobbyPossible()) << "no title held, no game page";
     ASSERT_NE(popups->CreatePopup(DialogName::ERROR_GENERIC, {.data = std::make_shared<ErrorGenericDialogData>()}), nullptr);
     events.clear();
+    const int setupsBefore = loyalty.setups;
 
     reload.post();
+    EXPECT_EQ(loyalty.resets, reload.resetsLoyalty ? 1 : 0);
+    EXPECT_EQ(loyalty.setups, setupsBefore) << "the reset itself asks the controller for the information again";
     auto* title = Title();
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(lobby->titleDialog.Get(), title);
@@ -152,6 +166,9 @@ TEST_F(LobbyReloadRoutinesTest, AReloadDuringTheTermsDialogEndsTheSignIn) {
         << "the closed terms dialog led the ended sign-in on";
     EXPECT_FALSE(app->UserInfo());
     EXPECT_FALSE(Platform::LocalSettings::Current()->HasKey(App::PRIVACY_VERSION_INT)) << "nothing was accepted";
+    bool logged = false;
+    for (const auto& line : LogLines()) logged = logged || line.find("no loyalty controller to reset") != std::string::npos;
+    EXPECT_TRUE(logged) << "without a loyalty controller the reload logs and goes on";
 }
 
 TEST_F(LobbyReloadRoutinesTest, ANewAttemptEndsTheAppleAttemptWaitingForTheConfiguration) {
