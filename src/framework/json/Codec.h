@@ -10,6 +10,9 @@
 // members are ignored; a missing member keeps the value the record was made with; a JSON number
 // is accepted where text is expected; a null keeps text, lists, maps and records as they were
 // and empties an optional. Anything else that does not fit raises JsonError.
+// The reader reads either an nlohmann document or the compact tree of ValueTree.h, through the
+// small accessors of Detail, with the document's rules on the tree too: of duplicate keys the
+// last counts, and without an exact key the first case variant in byte order does.
 #include "framework/json/JsonError.h"
 #include "framework/json/Record.h"
 #include "framework/json/ValueTree.h"

@@ -8,10 +8,17 @@ namespace Ostrel::Json {
 namespace {
 
 // "-0" is a signed integer in the nlohmann document but cannot be told from "0" in the fast
-// parser's tree, so a text that may hold one is left to the reference reader. A "-0" inside a
-// text value also counts; that only costs the fast road.
+// parser's tree, so a text that may hold one is left to the reference reader. A number starts
+// the text or follows white space, ':', ',' or '['; the same bytes inside a text value only
+// cost the fast road ("a -0 b"), while "cat-0" or a date does not match.
 bool MayHoldNegativeZero(std::string_view text) {
     for (auto at = text.find("-0"); at != std::string_view::npos; at = text.find("-0", at + 2)) {
+        if (at > 0) {
+            const char before = text[at - 1];
+            if (before != ':' && before != ',' && before != '[' && before != ' ' && before != '\t' &&
+                before != '\n' && before != '\r')
+                continue;
+        }
         if (at + 2 == text.size()) return true;
         const char next = text[at + 2];
         if ((next < '0' || next > '9') && next != '.' && next != 'e' && next != 'E') return true;
