@@ -135,7 +135,8 @@ std::optional<ValueTree> ValueTree::Build(std::string_view text) {
     if (parser.parse(text.data(), text.size()).get(root)) return std::nullopt;
     ValueTree tree;
     tree.arena_.reserve(text.size());
-    tree.nodes_.reserve(text.size() / 16 + 1);
+    // A value takes at least two bytes of text ("1,"); most take more.
+    tree.nodes_.reserve(text.size() / 6 + 1);
     if (!ValueTreeBuilder(tree).Add(root)) return std::nullopt;
     return tree;
 }
