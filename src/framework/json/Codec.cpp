@@ -8,6 +8,8 @@
 namespace Ostrel::Json::Detail {
 namespace {
 
+char Folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -58,6 +60,7 @@ void Fail(const Path& path, std::string_view expected, std::string_view found) {
 
 MemberNames::MemberNames(std::vector<std::string> names) : wire(std::move(names)) {
     for (std::size_t i = 0; i < wire.size(); ++i) {
+        foldedFirst.push_back(wire[i].empty() ? '\0' : Folded(wire[i][0]));
         if (wire[i].size() >= byLength.size()) byLength.resize(wire[i].size() + 1);
         byLength[wire[i].size()].push_back(static_cast<std::uint32_t>(i));
     }
@@ -205,7 +208,9 @@ void ChooseMembers(TreeValue object, const MemberNames& names, std::uint32_t* sl
     ForEachMember(object, [&](std::string_view key, TreeValue value) {
         if (key.size() >= names.byLength.size()) return;
         const std::uint32_t keyIndex = value.index - 1;
+        const char first = key.empty() ? '\0' : Folded(key[0]);
         for (std::uint32_t member : names.byLength[key.size()]) {
+            if (names.foldedFirst[member] != first) continue;
             const std::string& wire = names.wire[member];
             // Of duplicates the last is kept, as the nlohmann document keeps it.
             if (key == wire) {

@@ -72,6 +72,7 @@ float ReadFloat(const Number& in, const Path& path);
 struct MemberNames {
     explicit MemberNames(std::vector<std::string> names);
     std::vector<std::string> wire;
+    std::vector<char> foldedFirst; // the first byte of each wire name in lower case
     std::vector<std::vector<std::uint32_t>> byLength;
 };
 
