@@ -240,6 +240,8 @@ const DiffCase kRecordCases[] = {
     {"names and dates are not minus zero", R"({"name":"2024-01-05","code":"cat-0","_id":"a-0:b","raw":"x-0"})", Road::Tree},
     {"minus zero look-alike in a text", R"({"name":"from -0 up"})", Road::Reference},
     {"tiny doubles", R"({"ratio":1e-400,"scale":-1e-400,"raw":[4.9e-324,2.2250738585072014e-308]})", Road::Tree},
+    {"extreme exponents", R"({"ratio":1e-99999,"scale":0e99999,"raw":[1E+2,1e-2,0.0e-0]})", Road::Tree},
+    {"long mantissa", R"({"ratio":0.)" + std::string(700, '0') + R"(1,"raw":[1)" + std::string(300, '0') + ".5e-300]}", Road::Tree},
     {"double beyond range", R"({"ratio":1e400})", Road::Reference},
     {"float beyond range", R"({"scale":3.5e38})", Road::Reference},
     {"numbers as text",
