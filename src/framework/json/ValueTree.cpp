@@ -130,6 +130,8 @@ std::optional<ValueTree> ValueTree::Build(std::string_view text) {
     // Offsets and counts are 32 bits; the text bounds both.
     if (text.size() >= std::numeric_limits<std::uint32_t>::max() / 2) return std::nullopt;
     if (MayHoldNegativeZero(text)) return std::nullopt;
+    // A parser per call: its buffers take about 14 bytes per byte of text, which a pool thread
+    // would keep for good after one large reply.
     simdjson::dom::parser parser;
     simdjson::dom::element root;
     if (parser.parse(text.data(), text.size()).get(root)) return std::nullopt;
