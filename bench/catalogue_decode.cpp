@@ -1,6 +1,8 @@
-// Decoding catalogue replies into their records, against parsing the same bytes with
-// nlohmann-json alone (the document the records are read from) and with simdjson (a DOM parse,
-// the fastest known parser). Bytes per second are the reply's size per decode.
+// Decoding catalogue replies into their records (through the compact value tree), against the
+// halves of the reference road (the checked nlohmann parse and the walk of that document),
+// against parsing the same bytes with nlohmann-json alone and with simdjson (a DOM parse, the
+// fastest known parser), and the tree's own half (screening, simdjson, filling the tree).
+// Bytes per second are the reply's size per decode.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
@@ -58,6 +60,15 @@ void FromDocument(benchmark::State& state, const std::string& text) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
+void Tree(benchmark::State& state, const std::string& text) {
+    for (auto _ : state) {
+        auto tree = Ostrel::Json::Detail::FastTree(text);
+        if (!tree) state.SkipWithError("the value tree does not take the reply");
+        benchmark::DoNotOptimize(tree);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
 void Nlohmann(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
         auto document = nlohmann::json::parse(text);
@@ -80,22 +91,26 @@ void Simdjson(benchmark::State& state, const std::string& text) {
 void GameListRecords(benchmark::State& s) { Records<GamesInfoResponse>(s, GameList()); }
 void GameListCheckedParse(benchmark::State& s) { CheckedParse(s, GameList()); }
 void GameListFromDocument(benchmark::State& s) { FromDocument<GamesInfoResponse>(s, GameList()); }
+void GameListTree(benchmark::State& s) { Tree(s, GameList()); }
 void GameListNlohmann(benchmark::State& s) { Nlohmann(s, GameList()); }
 void GameListSimdjson(benchmark::State& s) { Simdjson(s, GameList()); }
 void NavigationRecords(benchmark::State& s) { Records<NavigationResponse>(s, Navigation()); }
 void NavigationCheckedParse(benchmark::State& s) { CheckedParse(s, Navigation()); }
 void NavigationFromDocument(benchmark::State& s) { FromDocument<NavigationResponse>(s, Navigation()); }
+void NavigationTree(benchmark::State& s) { Tree(s, Navigation()); }
 void NavigationNlohmann(benchmark::State& s) { Nlohmann(s, Navigation()); }
 void NavigationSimdjson(benchmark::State& s) { Simdjson(s, Navigation()); }
 
 BENCHMARK(GameListRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(GameListCheckedParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(GameListFromDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(GameListTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(GameListNlohmann)->Unit(benchmark::kMillisecond);
 BENCHMARK(GameListSimdjson)->Unit(benchmark::kMillisecond);
 BENCHMARK(NavigationRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(NavigationCheckedParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(NavigationFromDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(NavigationTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(NavigationNlohmann)->Unit(benchmark::kMillisecond);
 BENCHMARK(NavigationSimdjson)->Unit(benchmark::kMillisecond);
 
@@ -107,12 +122,14 @@ int main(int argc, char** argv) {
         {"game list: records / nlohmann parse (time)", "GameListRecords", "GameListNlohmann", "time"},
         {"game list: checked parse / nlohmann parse (time)", "GameListCheckedParse", "GameListNlohmann", "time"},
         {"game list: walk into records / nlohmann parse (time)", "GameListFromDocument", "GameListNlohmann", "time"},
+        {"game list: value tree / simdjson (time)", "GameListTree", "GameListSimdjson", "time"},
         {"game list: nlohmann parse / simdjson (time)", "GameListNlohmann", "GameListSimdjson", "time"},
         {"game list: records / simdjson (time)", "GameListRecords", "GameListSimdjson", "time"},
         {"navigation: records / nlohmann parse (time)", "NavigationRecords", "NavigationNlohmann", "time"},
         {"navigation: checked parse / nlohmann parse (time)", "NavigationCheckedParse", "NavigationNlohmann", "time"},
         {"navigation: walk into records / nlohmann parse (time)", "NavigationFromDocument", "NavigationNlohmann",
          "time"},
+        {"navigation: value tree / simdjson (time)", "NavigationTree", "NavigationSimdjson", "time"},
         {"navigation: nlohmann parse / simdjson (time)", "NavigationNlohmann", "NavigationSimdjson", "time"},
         {"navigation: records / simdjson (time)", "NavigationRecords", "NavigationSimdjson", "time"},
     });

@@ -11,4 +11,13 @@ Document Parse(std::string_view text) {
     return std::move(*document);
 }
 
+namespace Detail {
+
+std::optional<ValueTree> FastTree(std::string_view text) {
+    if (Platform::Json::ScreenText(text)) return std::nullopt;
+    return ValueTree::Build(text);
+}
+
+} // namespace Detail
+
 } // namespace Ostrel::Json

@@ -3,6 +3,7 @@
 #include "framework/json/Codec.h"
 #include "platform/json/OutsideJson.h"
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,8 +28,33 @@ T FromDocument(const Document& document) {
     return value;
 }
 
+namespace Detail {
+
+// The compact tree of a text that passes the limits for outside JSON and that the fast parser
+// takes, or none.
+std::optional<ValueTree> FastTree(std::string_view text);
+
+// The record from the fast tree, or none when reading it raised; the reference reader then
+// decides, so its results and its messages are the only ones callers ever see.
+template <class T>
+std::optional<T> TryTree(const ValueTree& tree) {
+    try {
+        T value{};
+        Decode(TreeValue{&tree, 0}, value, Path{});
+        return value;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace Detail
+
+// Reads a record from text: through the fast tree, and through Parse and FromDocument for text
+// the tree does not take or a value it does not read; both give the same record.
 template <class T>
 T Read(std::string_view text) {
+    if (auto tree = Detail::FastTree(text))
+        if (auto value = Detail::TryTree<T>(*tree)) return std::move(*value);
     return FromDocument<T>(Parse(text));
 }
 
@@ -36,6 +62,10 @@ T Read(std::string_view text) {
 template <class T>
 std::optional<T> ReadOptional(std::string_view text) {
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return std::nullopt;
+    if (auto tree = Detail::FastTree(text)) {
+        if (Detail::IsNull(TreeValue{&*tree, 0})) return std::nullopt;
+        if (auto value = Detail::TryTree<T>(*tree)) return value;
+    }
     Document document = Parse(text);
     if (document.is_null()) return std::nullopt;
     return FromDocument<T>(document);
