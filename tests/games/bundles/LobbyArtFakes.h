@@ -48,22 +48,30 @@ private:
 };
 
 inline BundleAsset SpriteAsset(const std::string& name) {
-    BundleAsset asset{name, AssetKind::Sprite};
+    BundleAsset asset;
+    asset.name = name;
+    asset.kind = AssetKind::Sprite;
     asset.texture = std::make_shared<const Platform::UI::Texture2D>(Platform::UI::Texture2D{name, 16, 8, "png", 64});
     return asset;
 }
 inline BundleAsset SkeletonAsset(const std::string& name) {
-    BundleAsset asset{name, AssetKind::Skeleton};
+    BundleAsset asset;
+    asset.name = name;
+    asset.kind = AssetKind::Skeleton;
     asset.skeleton = Platform::UI::SkeletonData::Create(name, {{"idle", 1.0f}});
     return asset;
 }
 inline BundleAsset MaterialAsset(const std::string& name) {
-    BundleAsset asset{name, AssetKind::Material};
+    BundleAsset asset;
+    asset.name = name;
+    asset.kind = AssetKind::Material;
     asset.bytes = "material " + name;
     return asset;
 }
 inline BundleAsset AudioAsset(const std::string& name) {
-    BundleAsset asset{name, AssetKind::Audio};
+    BundleAsset asset;
+    asset.name = name;
+    asset.kind = AssetKind::Audio;
     asset.clip = std::make_shared<const Platform::Audio::AudioClip>(Platform::Audio::AudioClip{name, 0.5, 1, 8000});
     return asset;
 }
