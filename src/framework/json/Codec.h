@@ -15,7 +15,7 @@
 // last counts, and without an exact key the first case variant in byte order does.
 #include "framework/json/JsonError.h"
 #include "framework/json/Record.h"
-#include "framework/json/ValueTree.h"
+#include "platform/json/ValueTree.h"
 
 #include <nlohmann/json.hpp>
 
@@ -34,6 +34,9 @@
 #include <vector>
 
 namespace Ostrel::Json {
+
+using Platform::Json::TreeValue;
+using Platform::Json::ValueTree;
 
 using Document = nlohmann::json;
 // Written documents keep the members in declaration order.

@@ -14,7 +14,6 @@ Document Parse(std::string_view text) {
 namespace Detail {
 
 std::optional<ValueTree> FastTree(std::string_view text) {
-    if (Platform::Json::ScreenText(text)) return std::nullopt;
     return ValueTree::Build(text);
 }
 

@@ -260,6 +260,14 @@ const DiffCase kRecordCases[] = {
     // Shape.
     {"deep but allowed", R"({"raw":)" + Nested(Json::kMaxDepth - 1, "1") + "}", Road::Tree},
     {"too deep", R"({"raw":)" + Nested(Json::kMaxDepth, "1") + "}", Road::Reference},
+    {"deep but allowed in objects", R"({"raw":)" + Nested(Json::kMaxDepth - 2, R"({"a":1})") + "}", Road::Tree},
+    {"too deep in objects", R"({"raw":)" + Nested(Json::kMaxDepth - 1, R"({"a":1})") + "}", Road::Reference},
+    // A NUL byte anywhere is refused, as the outside-JSON screen refuses it.
+    {"NUL inside a text", std::string("{\"name\":\"a\0b\"}", 14), Road::Reference},
+    {"NUL between members", std::string("{\"int\":1,\0\"name\":\"b\"}", 21), Road::Reference},
+    {"NUL after the object", std::string("{\"int\":1}\0", 10), Road::Reference},
+    {"NUL before the object", std::string("\0{\"int\":1}", 10), Road::Reference},
+    {"NUL inside a number", std::string("{\"int\":1\0" "2}", 11), Road::Reference},
     {"lists of records", R"({"leaves":[{"NAME":"a"},{"Count":2},{"name":"c","name":"d"}]})", Road::Tree},
     {"empty containers",
      R"({"numbers":[],"leaves":[],"slots":[],"texts":{},"leafMap":{},"nested":{},"raw":{},"rawOrdered":[]})",

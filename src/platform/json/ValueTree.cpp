@@ -1,10 +1,12 @@
-#include "framework/json/ValueTree.h"
+#include "platform/json/ValueTree.h"
 
 #include <simdjson.h>
 
+#include "platform/json/OutsideJson.h"
+
 #include <limits>
 
-namespace Ostrel::Json {
+namespace Platform::Json {
 namespace {
 
 // "-0" is a signed integer in the nlohmann document but cannot be told from "0" in the fast
@@ -133,6 +135,8 @@ std::optional<ValueTree> ValueTree::Build(std::string_view text) {
     // A parser per call: its buffers take about 14 bytes per byte of text, which a pool thread
     // would keep for good after one large reply.
     simdjson::dom::parser parser;
+    // The parser counts the top level as one more level than NestingDepth does.
+    if (parser.allocate(text.size(), static_cast<std::size_t>(kMaxDepth) + 1)) return std::nullopt;
     simdjson::dom::element root;
     if (parser.parse(text.data(), text.size()).get(root)) return std::nullopt;
     ValueTree tree;
@@ -143,4 +147,4 @@ std::optional<ValueTree> ValueTree::Build(std::string_view text) {
     return tree;
 }
 
-} // namespace Ostrel::Json
+} // namespace Platform::Json

@@ -1,5 +1,5 @@
 #pragma once
-// A compact read-only JSON tree, the document the record reader walks for text from outside.
+// A compact read-only JSON tree of text from outside, which the record reader walks.
 // It is filled in one walk of a fast validating parser's tree, and it stores its values the
 // way the nlohmann document would: non-negative integers as unsigned, negative ones as signed,
 // the rest as doubles, and an object's members in text order with every duplicate kept (the
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Ostrel::Json {
+namespace Platform::Json {
 
 class ValueTree {
 public:
@@ -35,7 +35,9 @@ public:
 
     // The tree of a JSON text, or none when the fast parser refuses it or when it could not be
     // stored exactly as the nlohmann document would hold it; the caller then reads the text the
-    // reference way, which gives that reader's result or error. The text is not screened here.
+    // reference way, which gives that reader's result or error. Every text that the limits for
+    // outside JSON refuse (OutsideJson.h) is refused here too, without a pass of its own: a NUL
+    // byte is not JSON to the parser, and its depth limit is the same.
     static std::optional<ValueTree> Build(std::string_view text);
 
     const Node& At(std::uint32_t index) const { return nodes_[index]; }
@@ -65,4 +67,4 @@ struct TreeValue {
     ValueTree::Kind Kind() const { return Node().kind; }
 };
 
-} // namespace Ostrel::Json
+} // namespace Platform::Json
