@@ -108,8 +108,13 @@ struct Lobby {
     }
 };
 
-Lobby& Shared(benchmark::State& state) {
+std::unique_ptr<Lobby>& Holder() {
     static std::unique_ptr<Lobby> lobby;
+    return lobby;
+}
+
+Lobby& Shared(benchmark::State& state) {
+    auto& lobby = Holder();
     static std::string error;
     if (!lobby && error.empty()) {
         lobby = std::make_unique<Lobby>();
@@ -146,4 +151,12 @@ void BM_LobbyFrameWithRow(benchmark::State& state) {
 BENCHMARK(BM_BuildRowFromSimulatorReply)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeNavigationReply)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LobbyFrameWithRow)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The scene goes before the statics its components leave on destruction (the event registry).
+    Holder().reset();
+    return 0;
+}

@@ -13,14 +13,17 @@ namespace {
 struct WakeSignal {
     std::mutex mutex;
     std::condition_variable changed;
-    bool pending = false;
+    // Set by a wake; a wake that finds it set costs one load, so many producers do not queue on
+    // the mutex.
+    std::atomic<bool> pending{false};
     // The loop's thread, so that work it queues for itself does not shorten its own frame.
     std::atomic<std::thread::id> sleeper{};
 };
 
+// Never destroyed: a worker may still queue something while the process exits.
 WakeSignal& Signal() {
-    static WakeSignal signal;
-    return signal;
+    static auto* signal = new WakeSignal;
+    return *signal;
 }
 
 FramePacer::Clock::duration LengthOf(double framesPerSecond) {
@@ -38,12 +41,12 @@ FramePacer::FramePacer(double framesPerSecond, double busyFramesPerSecond)
 
 void FramePacer::WakeEarly() {
     auto& signal = Signal();
+    if (signal.pending.load(std::memory_order_acquire)) return;
     if (signal.sleeper.load(std::memory_order_relaxed) == std::this_thread::get_id()) return;
-    {
-        std::lock_guard lock(signal.mutex);
-        if (signal.pending) return;
-        signal.pending = true;
-    }
+    if (signal.pending.exchange(true, std::memory_order_acq_rel)) return;
+    // Taking the lock once after the change means a waiter is either still before its check
+    // (it sees the flag) or already waiting (it gets the notice).
+    { std::lock_guard lock(signal.mutex); }
     signal.changed.notify_one();
 }
 
@@ -57,8 +60,8 @@ void FramePacer::WaitForNextFrame() {
     bool woken = false;
     {
         std::unique_lock lock(signal.mutex);
-        woken = signal.changed.wait_until(lock, due, [&] { return signal.pending; });
-        signal.pending = false;
+        woken = signal.changed.wait_until(lock, due, [&] { return signal.pending.load(std::memory_order_acquire); });
+        signal.pending.store(false, std::memory_order_release);
     }
     if (woken && Clock::now() < due) ++earlyFrames_;
     // A slow frame does not make the next ones rush.
