@@ -3,7 +3,6 @@
 #include <memory>
 #include <sstream>
 
-#include "framework/text/InvariantParse.h"
 #include "main/ScriptDriver.h"
 #include "platform/engine/GameObject.h"
 #include "ui/dialogs/KBDialog.h"
@@ -83,12 +82,9 @@ ScriptDriver::Step Popup(const std::string& args, const ScriptDriver::Output& ou
     in >> verb >> nameText >> limit;
     double seconds = 10;
     if (verb == "await" && !limit.empty()) {
-        auto parsed = Ostrel::Text::InvariantParse::Double(limit, Ostrel::Text::InvariantParse::FloatStyle::Exact);
-        if (!parsed || !(*parsed > 0)) {
-            output("  popup: not a time limit: " + limit);
-            return {};
-        }
-        seconds = *parsed;
+        const auto given = ScriptTimeLimit(limit, "popup", output);
+        if (!given) return {};
+        seconds = *given;
     }
     auto name = Morrowgate::KestroCasino::DialogNameFromString(nameText);
     if ((verb != "open" && verb != "close" && verb != "await") || !name) {

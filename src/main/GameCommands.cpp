@@ -67,12 +67,9 @@ std::string QueryKeys(const std::string& address) {
 Step Await(const std::string& rest, const Output& output) {
     double seconds = 60;
     if (!rest.empty()) {
-        auto parsed = Ostrel::Text::InvariantParse::Double(rest, Ostrel::Text::InvariantParse::FloatStyle::Exact);
-        if (!parsed || !(*parsed > 0)) {
-            output("  game: not a time limit: " + rest);
-            return {};
-        }
-        seconds = *parsed;
+        const auto given = ScriptTimeLimit(rest, "game", output);
+        if (!given) return {};
+        seconds = *given;
     }
     ReadyWatch::Shared();
     auto answer = std::make_shared<std::optional<Platform::WebView::EvaluateResult>>();

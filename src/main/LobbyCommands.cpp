@@ -10,7 +10,6 @@
 
 #include "events/app/AuthenticateCompleteEvent.h"
 #include "framework/events/EventDispatcher.h"
-#include "framework/text/InvariantParse.h"
 #include "lobby/LobbyManager.h"
 #include "main/ScriptDriver.h"
 #include "ui/dialogs/PopupManager.h"
@@ -137,12 +136,9 @@ Step Lobby(const std::string& args, const Output& output) {
     in >> verb >> what >> limit;
     double seconds = 20;
     if (!limit.empty()) {
-        auto parsed = Ostrel::Text::InvariantParse::Double(limit, Ostrel::Text::InvariantParse::FloatStyle::Exact);
-        if (!parsed || !(*parsed > 0)) {
-            output("  lobby: not a time limit: " + limit);
-            return {};
-        }
-        seconds = *parsed;
+        const auto given = ScriptTimeLimit(limit, "lobby", output);
+        if (!given) return {};
+        seconds = *given;
     }
     if (verb == "await") return Await(what, seconds, output);
     if (verb == "watch" && (what.empty() || what == "off") && limit.empty()) {

@@ -3,7 +3,6 @@
 #include <sstream>
 #include <string>
 
-#include "framework/text/InvariantParse.h"
 #include "main/ScriptDriver.h"
 #include "platform/engine/Engine.h"
 #include "rewards/loyalty/LoyaltyController.h"
@@ -53,12 +52,9 @@ Step Loyalty(const std::string& args, const Output& output) {
     }
     double seconds = 10;
     if (!secondsText.empty()) {
-        auto parsed = Ostrel::Text::InvariantParse::Double(secondsText, Ostrel::Text::InvariantParse::FloatStyle::Exact);
-        if (!parsed || !(*parsed > 0)) {
-            output("  loyalty: not a time limit: " + secondsText);
-            return {};
-        }
-        seconds = *parsed;
+        const auto given = ScriptTimeLimit(secondsText, "loyalty", output);
+        if (!given) return {};
+        seconds = *given;
     }
     Step step;
     step.timeoutSeconds = seconds;

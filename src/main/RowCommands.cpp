@@ -6,7 +6,6 @@
 #include <string>
 
 #include "framework/events/EventDispatcher.h"
-#include "framework/text/InvariantParse.h"
 #include "games/LoadGameRequestEvent.h"
 #include "lobby/navigator/LobbyNavigator.h"
 #include "lobby/navigator/NavGridButton.h"
@@ -85,12 +84,9 @@ Step Row(const std::string& args, const Output& output) {
     if (verb == "await" && extra.empty()) {
         double seconds = 20;
         if (!what.empty()) {
-            auto parsed = Ostrel::Text::InvariantParse::Double(what, Ostrel::Text::InvariantParse::FloatStyle::Exact);
-            if (!parsed || !(*parsed > 0)) {
-                output("  row: not a time limit: " + what);
-                return {};
-            }
-            seconds = *parsed;
+            const auto given = ScriptTimeLimit(what, "row", output);
+            if (!given) return {};
+            seconds = *given;
         }
         Step step;
         step.timeoutSeconds = seconds;

@@ -230,4 +230,11 @@ bool ScriptDriver::Advance(Platform::Engine& engine, const Output& output) {
     return false;
 }
 
+std::optional<double> ScriptTimeLimit(const std::string& text, std::string_view area, const ScriptDriver::Output& output) {
+    auto parsed = Ostrel::Text::InvariantParse::Double(text, Ostrel::Text::InvariantParse::FloatStyle::Exact);
+    if (parsed && *parsed > 0) return parsed;
+    output("  " + std::string(area) + ": not a time limit: " + text);
+    return std::nullopt;
+}
+
 } // namespace Kestro

@@ -2,7 +2,9 @@
 // Drives the running client from a small script (see UsageText): waits, taps, tree dumps.
 // Advanced once per frame by the frame loop, on the main thread.
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Platform {
@@ -73,5 +75,9 @@ private:
     Step pending_;
     double pendingDeadline_ = 0;
 };
+
+// A command's time limit: the text as a positive number of seconds in the invariant form, or none
+// after printing "  AREA: not a time limit: TEXT".
+std::optional<double> ScriptTimeLimit(const std::string& text, std::string_view area, const ScriptDriver::Output& output);
 
 } // namespace Kestro

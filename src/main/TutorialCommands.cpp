@@ -3,7 +3,6 @@
 #include <sstream>
 #include <string>
 
-#include "framework/text/InvariantParse.h"
 #include "lobby/LobbyManager.h"
 #include "lobby/tutorial/LobbyFTUEDialog.h"
 #include "lobby/tutorial/LobbyFTUEManager.h"
@@ -113,12 +112,9 @@ Step Tutorial(const std::string& args, const Output& output) {
     std::string secondsText = verb == "await" ? limit : what;
     double seconds = 20;
     if (!secondsText.empty() && (verb == "await" || verb == "check")) {
-        auto parsed = Ostrel::Text::InvariantParse::Double(secondsText, Ostrel::Text::InvariantParse::FloatStyle::Exact);
-        if (!parsed || !(*parsed > 0)) {
-            output("  tutorial: not a time limit: " + secondsText);
-            return {};
-        }
-        seconds = *parsed;
+        const auto given = ScriptTimeLimit(secondsText, "tutorial", output);
+        if (!given) return {};
+        seconds = *given;
     }
     if (verb == "await" && what == "art") return AwaitArt(seconds, output);
     if (verb == "check") return Check(seconds, output);
