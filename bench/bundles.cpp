@@ -17,7 +17,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "RatioReporter.h"
 #include "events/lobby/InitialMachineIconsLoadedEvent.h"

@@ -1,7 +1,7 @@
 // Decoding catalogue replies into their records (through the compact value tree), against the
 // halves of the reference road (the checked nlohmann parse and the walk of that document),
 // against parsing the same bytes with nlohmann-json alone and with simdjson (a DOM parse, the
-// fastest known parser), and the tree's own half (screening, simdjson, filling the tree).
+// fastest known parser), and the tree's own half (simdjson with its limits, filling the tree).
 // Bytes per second are the reply's size per decode.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
@@ -62,7 +62,7 @@ void FromDocument(benchmark::State& state, const std::string& text) {
 
 void Tree(benchmark::State& state, const std::string& text) {
     for (auto _ : state) {
-        auto tree = Ostrel::Json::Detail::FastTree(text);
+        auto tree = Platform::Json::ValueTree::Build(text);
         if (!tree) state.SkipWithError("the value tree does not take the reply");
         benchmark::DoNotOptimize(tree);
     }

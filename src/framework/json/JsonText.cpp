@@ -11,12 +11,4 @@ Document Parse(std::string_view text) {
     return std::move(*document);
 }
 
-namespace Detail {
-
-std::optional<ValueTree> FastTree(std::string_view text) {
-    return ValueTree::Build(text);
-}
-
-} // namespace Detail
-
 } // namespace Ostrel::Json

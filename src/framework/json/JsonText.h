@@ -30,10 +30,6 @@ T FromDocument(const Document& document) {
 
 namespace Detail {
 
-// The compact tree of a text that passes the limits for outside JSON and that the fast parser
-// takes, or none.
-std::optional<ValueTree> FastTree(std::string_view text);
-
 // The record from the fast tree, or none when reading it raised; the reference reader then
 // decides, so its results and its messages are the only ones callers ever see.
 template <class T>
@@ -53,7 +49,7 @@ std::optional<T> TryTree(const ValueTree& tree) {
 // the tree does not take or a value it does not read; both give the same record.
 template <class T>
 T Read(std::string_view text) {
-    if (auto tree = Detail::FastTree(text))
+    if (auto tree = ValueTree::Build(text))
         if (auto value = Detail::TryTree<T>(*tree)) return std::move(*value);
     return FromDocument<T>(Parse(text));
 }
@@ -62,7 +58,7 @@ T Read(std::string_view text) {
 template <class T>
 std::optional<T> ReadOptional(std::string_view text) {
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return std::nullopt;
-    if (auto tree = Detail::FastTree(text)) {
+    if (auto tree = ValueTree::Build(text)) {
         if (Detail::IsNull(TreeValue{&*tree, 0})) return std::nullopt;
         if (auto value = Detail::TryTree<T>(*tree)) return value;
     }

@@ -120,7 +120,7 @@ std::string ThroughRead(const std::string& text) {
 // What the tree alone gives, without the reference reader behind it; none when it hands over.
 template <class T>
 std::optional<std::string> ThroughTreeAlone(const std::string& text) {
-    auto tree = Json::Detail::FastTree(text);
+    auto tree = Json::ValueTree::Build(text);
     if (!tree) return std::nullopt;
     auto value = Json::Detail::TryTree<T>(*tree);
     if (!value) return std::nullopt;

@@ -17,10 +17,8 @@
 #include "games/session/MachineManager.h"
 #include "platform/engine/Component.h"
 #include "platform/webview/ChromiumHost.h"
-#include "support/PeerProcess.h"
-#include "support/SpkiHash.h"
 #include "support/TempFolder.h"
-#include "support/TestCertificates.h"
+#include "support/TestHostSimulator.h"
 
 namespace GamesTests {
 namespace {
@@ -47,28 +45,15 @@ struct Dialect {
 
 class MachineRoundBrowserTest : public WebGameFixture, public ::testing::WithParamInterface<Dialect> {
 protected:
-    static void SetUpTestSuite() {
-        certificates_ = new TestSupport::TestCertificates();
-        if (!certificates_->Create()) ADD_FAILURE() << certificates_->Error();
-    }
-    static void TearDownTestSuite() {
-        delete certificates_;
-        certificates_ = nullptr;
-    }
-
     void SetUp() override {
         WebGameFixture::SetUp();
         if (HasFatalFailure()) return;
         // The game pages come from a provider's host of their own, over https.
-        pageServer_.emplace("simulator.js", std::vector<std::string>{"--port", "0", "--tls", certificates_->TestHostsCertFile(),
-                                                                      certificates_->TestHostsKeyFile()});
-        ASSERT_TRUE(pageServer_->Start()) << pageServer_->Error();
-        pages_ = "https://games.example.test:" + std::to_string(pageServer_->Port()) + "/__games/";
+        ASSERT_TRUE(pageServer_.Start()) << pageServer_.Error();
+        pages_ = pageServer_.PagesOrigin() + "/__games/";
         Platform::WebView::ChromiumSettings settings;
         settings.browser.tempRoot = temp_.Path();
-        settings.browser.extraArguments = {"--host-resolver-rules=MAP *.example.test 127.0.0.1",
-                                           "--ignore-certificate-errors-spki-list=" +
-                                               TestSupport::SpkiHash(certificates_->TestHostsCertFile())};
+        settings.browser.extraArguments = pageServer_.BrowserArguments();
         browser_ = std::make_unique<Platform::WebView::ChromiumHost>(std::move(settings));
         helper->_webViewTemplate = browser_.get();
         ASSERT_TRUE(PumpUntil([&] { return app->SocketIo() && app->SocketIo()->SocketState() == SocketState::CONNECTED; }))
@@ -170,8 +155,7 @@ private:
     }
     void OnStore(const Ostrel::Events::IEvent&) { ++storeAsked; }
 
-    static inline TestSupport::TestCertificates* certificates_ = nullptr;
-    std::optional<TestSupport::PeerProcess> pageServer_;
+    TestSupport::TestHostSimulator pageServer_;
     TestSupport::TempFolder temp_;
     std::unique_ptr<Platform::WebView::ChromiumHost> browser_;
     SessionTicker* ticker_ = nullptr;
